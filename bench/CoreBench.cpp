@@ -1,5 +1,6 @@
 // Prints the timing figures of the clock, the serial driver and the panes.
 #include <pty.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -11,7 +12,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "PlatformSeam.h"
+#include "SerialSeams.h"
 #include "PosixSerialPlatform.h"
 #include "RSCOM.h"
 #include "TextPane.h"
@@ -103,6 +104,8 @@ void LoadListing() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // As zarn's main sets it, so that the waits measure what the program sees.
+  prctl(PR_SET_TIMERSLACK, 1000UL, 0, 0, 0);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
   DelayOvershoot();

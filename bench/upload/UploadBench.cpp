@@ -11,7 +11,7 @@
 #include <cstdio>
 
 #include "FakeCounter.h"
-#include "PlatformSeam.h"
+#include "SerialSeams.h"
 #include "StandInUpload.h"
 
 namespace {
@@ -66,6 +66,7 @@ class InstantBoard : public serial::Platform {
   }
   std::size_t Write(serial::Handle, const std::uint8_t*, std::size_t count) override { return count; }
   bool SetLine(serial::Handle, serial::ModemLine, bool) override { return true; }
+  bool DeviceGone(serial::Handle) const override { return false; }
   bool Close(serial::Handle) override { return true; }
 };
 

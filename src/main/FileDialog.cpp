@@ -3,14 +3,11 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <utility>
+#include <optional>
+
+#include "WindowSeams.h"
 
 namespace {
-
-DialogStandIn& StandIn() {
-  static DialogStandIn standIn;
-  return standIn;
-}
 
 std::optional<QString> AskUser(FileDialog::Kind kind, const QString& fileName, QWidget* owner) {
   QFileDialog dialog(owner);
@@ -31,11 +28,10 @@ std::optional<QString> AskUser(FileDialog::Kind kind, const QString& fileName, Q
 
 }  // namespace
 
-void UseDialogStandIn(DialogStandIn standIn) { StandIn() = std::move(standIn); }
-
 bool FileDialog::Execute() {
+  const DialogStandIn& standIn = ActiveDialogStandIn();
   const std::optional<QString> chosen =
-      StandIn() ? StandIn()(kind_, FileName) : AskUser(kind_, FileName, owner_);
+      standIn ? standIn(kind_, FileName) : AskUser(kind_, FileName, owner_);
   if (!chosen) return false;
   FileName = QFileInfo(*chosen).absoluteFilePath();
   // The work files live in the folder of the last file chosen.

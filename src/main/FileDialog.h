@@ -1,8 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <functional>
-#include <optional>
 
 class QWidget;
 
@@ -27,8 +25,3 @@ class FileDialog {
   Kind kind_;
   QWidget* owner_;
 };
-
-// Stands in for the user at the dialog: given the dialog and the name it
-// opens with, the chosen path, or nothing for a cancel. For tests.
-using DialogStandIn = std::function<std::optional<QString>(FileDialog::Kind, const QString&)>;
-void UseDialogStandIn(DialogStandIn standIn);

@@ -5,21 +5,28 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QKeyEvent>
+#include <new>
+#include <optional>
 
-#include "ProgramState.h"
-#include "TZarn.h"
+#include "QueuedInput.h"
 #include "ZarnError.h"
 
-void RunGuarded(const std::function<void()>& handler) {
+void RunGuarded(QWidget* owner, const std::function<void()>& handler, InputMeanwhile input) {
+  std::optional<QString> failure;
   try {
     handler();
+  } catch (const std::bad_alloc&) {
+    failure = QStringLiteral("Zu wenig Arbeitsspeicher");
   } catch (const ZarnError& error) {
-    ShowErrorBox(error.Message());
+    failure = error.Message();
   } catch (const std::exception& error) {
-    ShowErrorBox(QString::fromUtf8(error.what()));
+    failure = QString::fromUtf8(error.what());
   } catch (...) {
-    ShowErrorBox(QStringLiteral("Unbekannter Fehler"));
+    failure = QStringLiteral("Unbekannter Fehler");
   }
+  // Before the box, so that a key typed meanwhile cannot answer it.
+  if (input == InputMeanwhile::Dropped) DropQueuedInput();
+  if (failure) ShowErrorBox(owner, *failure);
 }
 
 namespace {
@@ -41,9 +48,9 @@ class ErrorBox : public QMessageBox {
 
 }  // namespace
 
-void ShowErrorBox(const QString& message) {
+void ShowErrorBox(QWidget* owner, const QString& message) {
   ErrorBox box(QMessageBox::Critical, TitleFromProgramFile(QCoreApplication::applicationFilePath()),
-               WithFullStop(message), QMessageBox::Ok, Zarn);
+               WithFullStop(message), QMessageBox::Ok, owner);
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
 }

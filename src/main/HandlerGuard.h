@@ -4,21 +4,32 @@
 #include <functional>
 
 class QObject;
+class QWidget;
+
+// What happens to the user's clicks and keys that came in while a handler
+// blocked the window.
+enum class InputMeanwhile { Kept, Dropped };
 
 // Runs one handler. An exception that escapes it ends the handler and is
-// shown in the error box; the program goes on.
-void RunGuarded(const std::function<void()>& handler);
+// shown in the error box over owner; the program goes on. With Dropped,
+// input that came in meanwhile is thrown away before any box shows; a
+// request to close the window still takes effect.
+void RunGuarded(QWidget* owner, const std::function<void()>& handler,
+                InputMeanwhile input = InputMeanwhile::Kept);
 
 // Binds a form's handler, with the control that raises the event, to a
 // slot that runs it guarded.
 template <typename Form>
-auto Guarded(Form* form, void (Form::*handler)(QObject*), QObject* sender) {
-  return [form, handler, sender] { RunGuarded([&] { (form->*handler)(sender); }); };
+auto Guarded(Form* form, void (Form::*handler)(QObject*), QObject* sender,
+             InputMeanwhile input = InputMeanwhile::Kept) {
+  return [form, handler, sender, input] {
+    RunGuarded(form, [&] { (form->*handler)(sender); }, input);
+  };
 }
 
-// The modal error box: the message with its full stop, the program's
-// title, an OK button and the stop icon. Ctrl+C copies it as text.
-void ShowErrorBox(const QString& message);
+// The modal error box over owner: the message with its full stop, the
+// program's title, an OK button and the stop icon. Ctrl+C copies it as text.
+void ShowErrorBox(QWidget* owner, const QString& message);
 
 // What Ctrl+C puts on the clipboard for an error box.
 QString ErrorBoxAsText(const QString& title, const QString& text);

@@ -64,6 +64,19 @@ bool TZarn::OpenPortNoting(int port, const char* mode) {
   return opened;
 }
 
+QString TZarn::OpenFailureReason(int port) const { return FailureReason(lastFailure_[port - 1]); }
+
+QString TZarn::RunError(int port, const QString& reason) const {
+  const QString name = QLatin1String(kPortTests[port - 1].name);
+  QString text = name + QStringLiteral(" error: ") + reason;
+  const QRadioButton* other = port == 1 ? RadioButtonCOM2 : RadioButtonCOM1;
+  if (other->isChecked()) {
+    text += QStringLiteral("\n\"Run\" uses %1 because the test of %2 failed.")
+                .arg(name, QLatin1String(kPortTests[2 - port].name));
+  }
+  return text;
+}
+
 QString TZarn::PortHint(int port) const {
   const QString name = QLatin1String(kPortTests[port - 1].name);
   const QString device = QString::fromStdString(PortDevice(name.toLatin1().constData()));
@@ -71,7 +84,7 @@ QString TZarn::PortHint(int port) const {
                      ? name + QStringLiteral(": no serial device stands for this port now.")
                      : name + QStringLiteral(": ") + device;
   if (lastTestFailed_[port - 1]) {
-    hint += QStringLiteral("\nLast test failed: ") + FailureReason(lastFailure_[port - 1]);
+    hint += QStringLiteral("\nLast test failed: ") + OpenFailureReason(port);
   }
   return hint;
 }

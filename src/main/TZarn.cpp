@@ -32,7 +32,7 @@ TZarn::TZarn(QWidget* parent) : QWidget(parent) {
   Zarn = this;
   CreateControls();
   ConnectHandlers();
-  RunGuarded([this] { FormCreate(this); });
+  RunGuarded(this, [this] { FormCreate(this); });
 }
 
 TZarn::~TZarn() {
@@ -87,6 +87,7 @@ void TZarn::CreateControls() {
   move(kDesignedWindow.topLeft());
   resize(window.size());
 
+  KeepTabStopOnChecked();
   RadioButtonCOM1->installEventFilter(this);
   RadioButtonCOM2->installEventFilter(this);
 }
@@ -99,9 +100,12 @@ void TZarn::ConnectHandlers() {
   connect(ButtonSaveAs, &QPushButton::clicked, this,
           Guarded(this, &TZarn::ButtonSaveAsClick, ButtonSaveAs));
   connect(ButtonCompile, &QPushButton::clicked, this,
-          Guarded(this, &TZarn::ButtonCompileClick, ButtonCompile));
+          Guarded(this, &TZarn::ButtonCompileClick, ButtonCompile, InputMeanwhile::Dropped));
   connect(ButtonRun, &QPushButton::clicked, this,
-          Guarded(this, &TZarn::ButtonRunClick, ButtonRun));
+          Guarded(this, &TZarn::ButtonRunClick, ButtonRun, InputMeanwhile::Dropped));
+  for (QRadioButton* radio : {RadioButtonCOM1, RadioButtonCOM2}) {
+    connect(radio, &QRadioButton::toggled, this, &TZarn::KeepTabStopOnChecked);
+  }
   // A radio button's handler runs whenever it becomes checked, by the user
   // or by the program; choosing the checked one runs nothing.
   connect(RadioButtonCOM1, &QRadioButton::toggled, this,
@@ -121,6 +125,12 @@ void TZarn::FormCreate(QObject*) {
   }
   ClosePort();
   StartClock();
+}
+
+void TZarn::KeepTabStopOnChecked() {
+  for (QRadioButton* radio : {RadioButtonCOM1, RadioButtonCOM2}) {
+    radio->setFocusPolicy(radio->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+  }
 }
 
 bool TZarn::eventFilter(QObject* watched, QEvent* event) {

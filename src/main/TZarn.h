@@ -53,6 +53,13 @@ class TZarn : public QWidget {
   bool OpenPortNoting(int port, const char* mode);
   // Selects a port, test-opens it and tells the outcome on the status line.
   void TestPort(int port);
+  // Only the checked radio button is a tab stop.
+  void KeepTabStopOnChecked();
+  // The text of "Run"'s error box for the port it used: the status text,
+  // why the port failed, and why it is not the checked one.
+  QString RunError(int port, const QString& reason) const;
+  // Why the latest open of the port failed, in plain words.
+  QString OpenFailureReason(int port) const;
 
   std::array<serial::OpenFailure, 2> lastFailure_{};
   std::array<bool, 2> lastTestFailed_{};

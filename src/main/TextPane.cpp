@@ -1,48 +1,13 @@
 #include "TextPane.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include "SourceFile.h"
 #include "ZarnError.h"
 
 namespace {
-
 constexpr int kLineCut = 4096;
-
-QString PaneLineBreaks(QString text) {
-  text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  return text;
-}
-
-// Honours the read-only marking even for root, who may write anything.
-bool Writable(const QString& path) {
-  const QByteArray local = QFile::encodeName(path);
-  struct stat info {};
-  return stat(local.constData(), &info) == 0 && (info.st_mode & 0222) != 0 &&
-         access(local.constData(), W_OK) == 0;
-}
-
-bool MayReplace(const QString& name) {
-  const QFileInfo info(name);
-  if (info.exists() && (info.isDir() || !Writable(info.filePath()))) return false;
-  return Writable(info.absolutePath());
-}
-
-void KeepOwnerAndMode(const QString& name, QSaveFile& file) {
-  struct stat info {};
-  if (stat(QFile::encodeName(name).constData(), &info) != 0) return;
-  // Only root may give a file away, so a plain user's refusal is expected.
-  (void)!fchown(file.handle(), info.st_uid, info.st_gid);
-  fchmod(file.handle(), info.st_mode & 07777);
-}
-
 }  // namespace
 
 TextPane::TextPane(QWidget* parent) : QPlainTextEdit(parent) {
@@ -87,39 +52,16 @@ void TextPane::AppendLine(const QString& s) {
 void TextPane::ClearText() { clear(); }
 
 void TextPane::LoadText(const QString& name) {
-  QFile file(name);
-  if (QFileInfo(name).isDir() || !file.open(QIODevice::ReadOnly)) {
-    throw ZarnError(QStringLiteral("Datei %1 kann nicht geöffnet werden").arg(name));
+  const SourceText loaded = ReadSourceFile(name, kCapacity);
+  if (loaded.text.size() + loaded.text.count(QLatin1Char('\n')) > kCapacity) {
+    throw ZarnError(TextTooLongMessage());
   }
-  QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) {
-    throw ZarnError(QStringLiteral("Datei %1 kann nicht geöffnet werden").arg(name));
-  }
-  const qsizetype zero = bytes.indexOf('\0');
-  if (zero >= 0) bytes.truncate(zero);
-
-  const DecodedText decoded = DecodeText(bytes);
-  const QString text = PaneLineBreaks(decoded.text);
-  if (text.size() + text.count(QLatin1Char('\n')) > kCapacity) {
-    throw ZarnError(QStringLiteral("Text überschreitet Memo-Kapazität"));
-  }
-  encoding_ = decoded.encoding;
-  if (text == JoinedLines(QStringLiteral("\n"))) return;
-  setPlainText(text);
+  encoding_ = loaded.encoding;
+  if (loaded.text == JoinedLines(QStringLiteral("\n"))) return;
+  setPlainText(loaded.text);
 }
 
-void TextPane::SaveText(const QString& name) const {
-  const QString cannotCreate = QStringLiteral("Datei %1 kann nicht erstellt werden").arg(name);
-  QSaveFile file(name);
-  if (name.isEmpty() || !MayReplace(name) || !file.open(QIODevice::WriteOnly)) {
-    throw ZarnError(cannotCreate);
-  }
-  KeepOwnerAndMode(name, file);
-  const QByteArray bytes = EncodeText(Text(), encoding_);
-  if (file.write(bytes) != bytes.size() || !file.commit()) {
-    throw ZarnError(QStringLiteral("Stream-Write-Fehler"));
-  }
-}
+void TextPane::SaveText(const QString& name) const { WriteSourceFile(name, Text(), encoding_); }
 
 QString TextPane::Text() const { return JoinedLines(QStringLiteral("\r\n")); }
 

@@ -9,7 +9,8 @@
 // counted.
 class TextPane : public QPlainTextEdit {
  public:
-  // The most characters a pane takes, line breaks counted as CR LF.
+  // The most characters a pane takes, line breaks counted as CR LF, and
+  // the most bytes of a file it loads.
   static constexpr qsizetype kCapacity = 32 * 1024 * 1024;
 
   explicit TextPane(QWidget* parent = nullptr);
@@ -21,8 +22,8 @@ class TextPane : public QPlainTextEdit {
   void ReplaceLine(int i, const QString& s);
   void AppendLine(const QString& s);
   void ClearText();
-  // Reads a file, turning CR LF, CR and LF into line breaks; a zero byte
-  // ends the text. Throws ZarnError.
+  // Reads a regular file, turning CR LF, CR and LF into line breaks; a
+  // zero byte ends the text. Throws ZarnError.
   void LoadText(const QString& name);
   // Writes the text with CR LF line breaks, in the encoding of the last
   // load. The file is replaced only once every byte is written. Throws ZarnError.

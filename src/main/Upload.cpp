@@ -22,6 +22,8 @@ int StartDumpLine(TextPane* pane, const QString& text) {
   return line;
 }
 
+constexpr const char* kDeviceGone = "the device went away (unplugged, or the line hung up).";
+
 // Lets the user watch the dump grow. A synchronous repaint takes no input
 // and runs no other handler, as the message loop would.
 void ShowDumpSoFar(TextPane* pane) {
@@ -37,8 +39,16 @@ void TZarn::ButtonRunClick(QObject*) {
   const int port = SelectedPort == 1 ? 1 : 2;
   if (!OpenPortNoting(port, port == 1 ? "COM1:9600,N,8,2" : "COM2:9600,N,8,2")) {
     ClosePort();
-    throw ZarnError(port == 1 ? QStringLiteral("COM1 error") : QStringLiteral("COM2 error"));
+    throw ZarnError(RunError(port, OpenFailureReason(port)));
   }
+  // A device that went away stops the upload at the byte in hand, which
+  // stays in the dump like a byte the board refused.
+  const auto stopIfGone = [&](ImageFile& image) {
+    if (!PortDeviceGone()) return;
+    image.Close();
+    ClosePort();
+    throw ZarnError(RunError(port, QLatin1String(kDeviceGone)));
+  };
 
   ImageFile image;
   if (image.Open(QStringLiteral("work.bin")) == 0) {
@@ -56,11 +66,14 @@ void TZarn::ButtonRunClick(QObject*) {
       const std::uint8_t byte = image.Read();
       Memo2->ReplaceLine(line, Memo2->GetLine(line) + QLatin1Char(' ') + ByteToHex(byte));
       // 0x00 stops at once: no end sequence, and the port stays open.
-      if (ReadByte() == 0) {
+      const std::int32_t answer = ReadByte();
+      if (answer == 0) {
         image.Close();
         return;
       }
+      if (answer < 0) stopIfGone(image);
       WriteByte(byte);
+      stopIfGone(image);
       DelayMs(5);
       ++counter;
       if (counter % kBytesPerLine == 0) {
@@ -80,5 +93,7 @@ void TZarn::ButtonRunClick(QObject*) {
   DelayMs(100);
   SetRTS(0);
   DelayMs(100);
+  const bool gone = PortDeviceGone();
   ClosePort();
+  if (gone) throw ZarnError(RunError(port, QLatin1String(kDeviceGone)));
 }

@@ -1,8 +1,13 @@
+#include <sys/prctl.h>
+
 #include <QApplication>
 
 #include "TZarn.h"
 
 int main(int argc, char* argv[]) {
+  // The line timing waits are lower bounds; the default 50 us timer slack
+  // would add to every one of them.
+  prctl(PR_SET_TIMERSLACK, 1000UL, 0, 0, 0);
   QApplication application(argc, argv);
   TZarn window;
   window.show();

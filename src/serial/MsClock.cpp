@@ -1,18 +1,9 @@
-#include "PlatformSeam.h"
 #include "RSCOM.h"
+#include "RscomState.h"
+#include "SerialSeams.h"
 
-namespace {
-// Tick of a 1.193 MHz counter, the clock's rate until StartClock runs.
-constexpr double kInitialMsPerTick = 0.000838;
-
-double MsPerTick = kInitialMsPerTick;
-std::int64_t ClockStart = 0;
-}  // namespace
-
-void serial::ResetClock() {
-  MsPerTick = kInitialMsPerTick;
-  ClockStart = 0;
-}
+using serial::rscom::ClockStart;
+using serial::rscom::MsPerTick;
 
 void StartClock() {
   auto& counter = serial::ActiveCounter();

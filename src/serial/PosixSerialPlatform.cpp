@@ -5,7 +5,6 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
-#include <sys/prctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 #include <ctime>
 #include <utility>
 
+#include "PortLock.h"
 #include "PortNames.h"
 
 namespace serial {
@@ -89,6 +89,12 @@ std::int64_t DeadlineNs(std::uint32_t msPerByte, std::uint32_t ms, std::size_t c
          (std::int64_t{msPerByte} * static_cast<std::int64_t>(count) + ms) * 1000000;
 }
 
+// What a read, write or line change reports once the device is unplugged
+// or the line hung up.
+bool MeansGone(int error) { return error == EIO || error == ENXIO || error == ENODEV; }
+
+constexpr short kGoneEvents = POLLHUP | POLLERR | POLLNVAL;
+
 OpenFailure FailureOf(int error) {
   switch (error) {
     case ENOENT:
@@ -117,10 +123,9 @@ void AskForLowLatency(int fd) {
 
 }  // namespace
 
-PosixSerialPlatform::PosixSerialPlatform(Resolver resolve) : resolve_(std::move(resolve)) {
+PosixSerialPlatform::PosixSerialPlatform(Resolver resolve, std::vector<std::string> lockFolders)
+    : resolve_(std::move(resolve)), lockFolders_(std::move(lockFolders)) {
   if (!resolve_) resolve_ = [](const std::string& name) { return ResolvePortName(name); };
-  // The read time-out is a lower bound; the default 50 us slack adds to it.
-  prctl(PR_SET_TIMERSLACK, 1000UL, 0, 0, 0);
 }
 
 PosixSerialPlatform::~PosixSerialPlatform() {
@@ -142,18 +147,24 @@ Handle PosixSerialPlatform::Open(const std::string& portName) {
     lastOpenFailure_ = OpenFailure::NoDevice;
     return kInvalidHandle;
   }
-  const int fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  // A port another program holds is left exactly as it is: no line, no
+  // setting, no latency request.
+  if (HeldByAnother(device, lockFolders_)) {
+    lastOpenFailure_ = OpenFailure::InUse;
+    return kInvalidHandle;
+  }
+  const int fd = OpenAsPlainUser(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     lastOpenFailure_ = FailureOf(errno);
     return kInvalidHandle;
   }
-  // Linux raises DTR and RTS on every open; the board must not see them.
-  DropModemLines(fd);
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     lastOpenFailure_ = FailureOf(errno);
     close(fd);
     return kInvalidHandle;
   }
+  // Linux raises DTR and RTS on every open; the board must not see them.
+  DropModemLines(fd);
   ioctl(fd, TIOCEXCL);
   AskForLowLatency(fd);
 
@@ -243,8 +254,15 @@ std::size_t PosixSerialPlatform::Read(Handle handle, std::uint8_t* buffer, std::
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno != EAGAIN) return got;  // EIO: the other end is gone
-    if (revents & (POLLHUP | POLLERR | POLLNVAL)) return got;
+    if (n < 0 && errno != EAGAIN) {
+      port->gone = port->gone || MeansGone(errno);
+      return got;
+    }
+    // A hung-up terminal reads as end of file and polls as hung up.
+    if (revents & kGoneEvents) {
+      port->gone = true;
+      return got;
+    }
     if (!WaitFor(port->fd, POLLIN, deadline, revents)) return got;
   }
   return got;
@@ -263,9 +281,13 @@ std::size_t PosixSerialPlatform::Write(Handle handle, const std::uint8_t* data, 
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno != EAGAIN) return written;
+    if (n < 0 && errno != EAGAIN) {
+      port->gone = port->gone || MeansGone(errno);
+      return written;
+    }
     short revents = 0;
     if (!WaitFor(port->fd, POLLOUT, deadline, revents)) return written;
+    if (revents & kGoneEvents) port->gone = true;
     if ((revents & POLLOUT) == 0) return written;
   }
   return written;
@@ -275,7 +297,14 @@ bool PosixSerialPlatform::SetLine(Handle handle, ModemLine line, bool raised) {
   Port* port = Find(handle);
   if (port == nullptr) return false;
   int bits = line == ModemLine::Dtr ? TIOCM_DTR : TIOCM_RTS;
-  return ioctl(port->fd, raised ? TIOCMBIS : TIOCMBIC, &bits) == 0;
+  if (ioctl(port->fd, raised ? TIOCMBIS : TIOCMBIC, &bits) == 0) return true;
+  port->gone = port->gone || MeansGone(errno);
+  return false;
+}
+
+bool PosixSerialPlatform::DeviceGone(Handle handle) const {
+  const auto found = ports_.find(handle);
+  return found != ports_.end() && found->second.gone;
 }
 
 bool PosixSerialPlatform::Close(Handle handle) {

@@ -2,7 +2,9 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
+#include "PortLock.h"
 #include "SerialPlatform.h"
 
 namespace serial {
@@ -14,7 +16,9 @@ class PosixSerialPlatform : public Platform {
   using Resolver = std::function<std::string(const std::string& portName)>;
 
   // resolve maps a port name to a device path; by default the COM numbering.
-  explicit PosixSerialPlatform(Resolver resolve = {});
+  // lockFolders are where UUCP lock files of other programs are looked for.
+  explicit PosixSerialPlatform(Resolver resolve = {},
+                               std::vector<std::string> lockFolders = kUucpLockFolders);
   ~PosixSerialPlatform() override;
 
   Handle Open(const std::string& portName) override;
@@ -26,16 +30,19 @@ class PosixSerialPlatform : public Platform {
   std::size_t Read(Handle handle, std::uint8_t* buffer, std::size_t count) override;
   std::size_t Write(Handle handle, const std::uint8_t* data, std::size_t count) override;
   bool SetLine(Handle handle, ModemLine line, bool raised) override;
+  bool DeviceGone(Handle handle) const override;
   bool Close(Handle handle) override;
 
  private:
   struct Port {
     int fd = -1;
     Timeouts timeouts;
+    bool gone = false;
   };
   Port* Find(Handle handle);
 
   Resolver resolve_;
+  std::vector<std::string> lockFolders_;
   std::map<Handle, Port> ports_;
   Handle nextHandle_ = 1;
   OpenFailure lastOpenFailure_ = OpenFailure::None;

@@ -3,15 +3,11 @@
 #include <cstring>
 
 #include "LineDefinition.h"
-#include "PlatformSeam.h"
+#include "RscomState.h"
+#include "SerialSeams.h"
 
 using serial::ActivePlatform;
-
-namespace {
-serial::Handle PortHandle = serial::kNoHandle;
-}
-
-serial::Handle serial::CurrentPortHandle() { return PortHandle; }
+using serial::rscom::PortHandle;
 
 bool OpenPort(const char* mode) {
   auto& platform = ActivePlatform();
@@ -61,6 +57,8 @@ void SetDTR(std::int32_t on) {
 void SetRTS(std::int32_t on) {
   ActivePlatform().SetLine(PortHandle, serial::ModemLine::Rts, on != 0);
 }
+
+bool PortDeviceGone() { return ActivePlatform().DeviceGone(PortHandle); }
 
 std::string PortDevice(const char* portName) { return ActivePlatform().DeviceOf(portName); }
 

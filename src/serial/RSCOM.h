@@ -26,6 +26,10 @@ void SetDTR(std::int32_t on);
 // Raises RTS for any non-zero on, drops it for zero.
 void SetRTS(std::int32_t on);
 
+// True when the held port's device went away (unplugged, hung up) since
+// it was opened; a board that is merely silent is not that.
+bool PortDeviceGone();
+
 // Takes the counter's frequency and makes now the clock's zero point.
 void StartClock();
 // Milliseconds since the zero point.

@@ -63,6 +63,9 @@ class Platform {
   virtual std::size_t Write(Handle handle, const std::uint8_t* data, std::size_t count) = 0;
 
   virtual bool SetLine(Handle handle, ModemLine line, bool raised) = 0;
+  // True once a read, write or line change on the port found its device
+  // gone (unplugged, hung up); a line that is merely silent is not that.
+  virtual bool DeviceGone(Handle handle) const = 0;
   virtual bool Close(Handle handle) = 0;
 };
 

@@ -10,6 +10,7 @@
 
 #include "FileBytes.h"
 #include "FileDialog.h"
+#include "WindowSeams.h"
 #include "ModalBoxCatcher.h"
 #include "TempWorkDir.h"
 #include "TestProgram.h"

@@ -51,6 +51,7 @@ TEST(Window, LayoutCaptionsAndFirstTexts) {
     if (auto* button = qobject_cast<QAbstractButton*>(c.control)) {
       EXPECT_EQ(button->text(), QLatin1String(c.caption)) << c.name;
     }
+    if ((c.control->focusPolicy() & Qt::TabFocus) == 0) continue;
     if (previous != nullptr) {
       QWidget* next = previous->nextInFocusChain();
       while ((next->focusPolicy() & Qt::TabFocus) == 0) next = next->nextInFocusChain();
@@ -71,6 +72,44 @@ TEST(Window, LayoutCaptionsAndFirstTexts) {
     EXPECT_EQ(pane->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
   }
 }
+
+struct TabCase {
+  const char* name;
+  bool com1Checked;
+};
+
+void PrintTo(const TabCase& row, std::ostream* out) { *out << row.name; }
+
+class TabOrder : public ::testing::TestWithParam<TabCase> {};
+
+TEST_P(TabOrder, OnlyTheCheckedRadioButtonIsATabStop) {
+  TestProgram program({"COM1", "COM2"});
+  TZarn& w = *program.window;
+  w.show();
+  QApplication::setActiveWindow(&w);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  if (GetParam().com1Checked) QTest::mouseClick(w.RadioButtonCOM1, Qt::LeftButton);
+  QRadioButton* checked = GetParam().com1Checked ? w.RadioButtonCOM1 : w.RadioButtonCOM2;
+  ASSERT_TRUE(checked->isChecked());
+
+  w.ButtonRun->setFocus(Qt::TabFocusReason);
+  const struct {
+    Qt::Key key;
+    QWidget* reached;
+  } presses[] = {{Qt::Key_Tab, checked},
+                 {Qt::Key_Tab, w.Memo1},
+                 {Qt::Key_Backtab, checked},
+                 {Qt::Key_Backtab, w.ButtonRun}};
+  for (const auto& press : presses) {
+    QTest::keyClick(QApplication::focusWidget(), press.key);
+    EXPECT_EQ(QApplication::focusWidget(), press.reached)
+        << (press.reached != nullptr ? press.reached->objectName().toStdString() : "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Radios, TabOrder,
+                         ::testing::Values(TabCase{"Com2Checked", false}, TabCase{"Com1Checked", true}),
+                         RowName);
 
 TEST(Window, LayoutScalesWithTheTextHeight) {
   EXPECT_EQ(ScaledRect({8, 48, 297, 369}, 13), QRect(8, 48, 297, 369));
@@ -237,28 +276,35 @@ TEST(ErrorBox, TitleFromTheProgramFile) {
 
 TEST(ErrorBox, EscapingErrorIsShownAndTheRestOfTheHandlerSkipped) {
   TestProgram program({"COM2"});
+  TZarn* owner = program.window.get();
   ModalBoxCatcher catcher;
   bool rest = false;
-  RunGuarded([&] {
+  RunGuarded(owner, [&] {
     throw ZarnError(QStringLiteral("Datei work.lst kann nicht geöffnet werden"));
     rest = true;
   });
-  RunGuarded([] { throw std::runtime_error("plain"); });
+  RunGuarded(owner, [] { throw std::runtime_error("plain"); });
+  RunGuarded(owner, [] { throw std::bad_alloc(); });
+  bool ranAfter = false;
+  RunGuarded(owner, [&] { ranAfter = true; });
   EXPECT_FALSE(rest);
-  ASSERT_EQ(catcher.boxes.size(), 2u);
+  EXPECT_TRUE(ranAfter) << "the program goes on after running out of memory";
+  ASSERT_EQ(catcher.boxes.size(), 3u);
+  EXPECT_EQ(catcher.boxes[0].owner, owner);
   EXPECT_EQ(catcher.boxes[0].text, QStringLiteral("Datei work.lst kann nicht geöffnet werden."));
   EXPECT_EQ(catcher.boxes[0].title,
             TitleFromProgramFile(QCoreApplication::applicationFilePath()));
   EXPECT_EQ(catcher.boxes[0].icon, QMessageBox::Critical);
   EXPECT_EQ(catcher.boxes[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
   EXPECT_EQ(catcher.boxes[1].text, QStringLiteral("plain."));
+  EXPECT_EQ(catcher.boxes[2].text, QStringLiteral("Zu wenig Arbeitsspeicher."));
 }
 
 TEST(ErrorBox, CtrlCCopiesTitleAndText) {
   TestProgram program({"COM2"});
   program.window->show();
   ModalBoxCatcher catcher(true);
-  RunGuarded([] { throw ZarnError(QStringLiteral("Stream-Write-Fehler")); });
+  RunGuarded(program.window.get(), [] { throw ZarnError(QStringLiteral("Stream-Write-Fehler")); });
   ASSERT_EQ(catcher.boxes.size(), 1u);
   const QString rule = QStringLiteral("---------------------------\n");
   EXPECT_EQ(catcher.boxes[0].copied, rule + catcher.boxes[0].title + "\n" + rule +

@@ -10,7 +10,7 @@
 #include <chrono>
 
 #include "ModemLineSpy.h"
-#include "PlatformSeam.h"
+#include "SerialSeams.h"
 #include "PosixSerialPlatform.h"
 #include "RSCOM.h"
 

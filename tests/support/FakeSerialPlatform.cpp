@@ -31,6 +31,12 @@ bool FakeSerialPlatform::Refuse(serial::Handle handle, const std::string& what) 
   return true;
 }
 
+bool FakeSerialPlatform::Gone(const std::string& what) {
+  if (written.size() >= goneAfterWrites) gone = true;
+  if (gone) Record(what + " gone");
+  return gone;
+}
+
 std::vector<std::string> FakeSerialPlatform::CallsLike(
     std::initializer_list<const char*> prefixes) const {
   std::vector<std::string> matching;
@@ -52,6 +58,7 @@ serial::Handle FakeSerialPlatform::Open(const std::string& portName) {
     return serial::kInvalidHandle;
   }
   lastFailure_ = serial::OpenFailure::None;
+  gone = false;
   const serial::Handle handle = nextHandle_++;
   open_[handle] = portName;
   applied = initialSettings;
@@ -90,6 +97,7 @@ bool FakeSerialPlatform::SetTimeouts(serial::Handle handle, const serial::Timeou
 
 std::size_t FakeSerialPlatform::Read(serial::Handle handle, std::uint8_t* buffer, std::size_t count) {
   if (Refuse(handle, "read") || count == 0) return 0;
+  if (Gone("read")) return 0;
   if (answers.empty()) {
     if (clock_ != nullptr) clock_->AdvanceMs(timeouts.readTotalMultiplier * count + timeouts.readTotalConstant);
     Record("read -1");
@@ -104,6 +112,7 @@ std::size_t FakeSerialPlatform::Read(serial::Handle handle, std::uint8_t* buffer
 std::size_t FakeSerialPlatform::Write(serial::Handle handle, const std::uint8_t* data, std::size_t count) {
   if (beforeWrite) beforeWrite(written.size());
   if (Refuse(handle, "write")) return 0;
+  if (Gone("write")) return 0;
   for (std::size_t i = 0; i < count; ++i) {
     Record("write " + Hex(data[i]));
     written.push_back(data[i]);
@@ -114,6 +123,7 @@ std::size_t FakeSerialPlatform::Write(serial::Handle handle, const std::uint8_t*
 bool FakeSerialPlatform::SetLine(serial::Handle handle, serial::ModemLine line, bool raised) {
   const std::string name = line == serial::ModemLine::Dtr ? "dtr" : "rts";
   if (Refuse(handle, name)) return false;
+  if (Gone(name)) return false;
   (line == serial::ModemLine::Dtr ? dtr : rts) = raised;
   Record(name + (raised ? " 1" : " 0"));
   return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -33,6 +34,11 @@ class FakeSerialPlatform : public serial::Platform {
   // Bytes the board has sent and not yet read; an empty queue reads as a
   // time-out of 11 ms on the fake clock.
   std::deque<std::uint8_t> answers;
+  // The device of the open port went away: reads, writes and line changes
+  // fail and DeviceGone tells so, until the next open.
+  bool gone = false;
+  // The device goes once this many bytes have been written.
+  std::size_t goneAfterWrites = SIZE_MAX;
   // Runs before each write; lets a test change the world mid-upload.
   std::function<void(std::size_t bytesWrittenBefore)> beforeWrite;
 
@@ -57,12 +63,15 @@ class FakeSerialPlatform : public serial::Platform {
   std::size_t Read(serial::Handle handle, std::uint8_t* buffer, std::size_t count) override;
   std::size_t Write(serial::Handle handle, const std::uint8_t* data, std::size_t count) override;
   bool SetLine(serial::Handle handle, serial::ModemLine line, bool raised) override;
+  bool DeviceGone(serial::Handle handle) const override { return gone && IsOpen(handle); }
   bool Close(serial::Handle handle) override;
 
  private:
   double NowMs() const;
   void Record(const std::string& what);
   bool Refuse(serial::Handle handle, const std::string& what);
+  // Notes the call as failed when the device has gone.
+  bool Gone(const std::string& what);
 
   FakeCounter* clock_;
   std::map<serial::Handle, std::string> open_;

@@ -16,7 +16,8 @@ ModalBoxCatcher::ModalBoxCatcher(bool copyFirst) {
       QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
       copied = QGuiApplication::clipboard()->text();
     }
-    boxes.push_back({box->windowTitle(), box->text(), box->icon(), box->standardButtons(), copied});
+    boxes.push_back({box->windowTitle(), box->text(), box->icon(), box->standardButtons(), copied,
+                     box->parentWidget()});
     box->button(QMessageBox::Ok) != nullptr ? box->button(QMessageBox::Ok)->click() : box->reject();
   });
   timer_.start();

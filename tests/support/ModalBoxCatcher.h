@@ -15,6 +15,7 @@ class ModalBoxCatcher {
     QMessageBox::Icon icon;
     QMessageBox::StandardButtons buttons;
     QString copied;
+    const QWidget* owner;
   };
 
   // copyFirst: press Ctrl+C on each box before OK and keep the clipboard.

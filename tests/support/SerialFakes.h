@@ -2,7 +2,7 @@
 
 #include "FakeCounter.h"
 #include "FakeSerialPlatform.h"
-#include "PlatformSeam.h"
+#include "SerialSeams.h"
 #include "RSCOM.h"
 
 // Puts a recording serial layer and a fake clock under the driver for the

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "PlatformSeam.h"
+#include "SerialSeams.h"
 #include "PosixSerialPlatform.h"
 
 // The operating system's serial layer, noting on the monotonic clock when

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -399,6 +400,8 @@ struct PortCase {
   std::set<std::string> refusingSettings;
   Calls opening;
   const char* shown;  // nullptr: no box
+  serial::OpenFailure failure = serial::OpenFailure::NoDevice;
+  bool com1Checked = false;
 };
 void PrintTo(const PortCase& row, std::ostream* out) { *out << row.name; }
 
@@ -407,9 +410,15 @@ class PortChoice : public Upload, public ::testing::WithParamInterface<PortCase>
 TEST_P(PortChoice, OpensTheSelectedPortAndStopsWhenItFails) {
   const PortCase& c = GetParam();
   Image(Counting(3));
+  if (c.com1Checked) {
+    port.present = {};
+    w.RadioButtonCOM1->setChecked(true);
+    ASSERT_EQ(SelectedPort, 2) << "the test of COM1 failed";
+  }
   SelectedPort = c.selected;
   port.present = c.present;
   port.refusingSettings = c.refusingSettings;
+  port.absentFailure = c.failure;
   const QString results = w.Memo2->Text();
   Run();
   EXPECT_EQ(port.CallsLike({"open", "settings"}), c.opening);
@@ -421,7 +430,7 @@ TEST_P(PortChoice, OpensTheSelectedPortAndStopsWhenItFails) {
     return;
   }
   ASSERT_EQ(boxes.boxes.size(), 1u);
-  EXPECT_EQ(boxes.boxes[0].text, QLatin1String(c.shown));
+  EXPECT_EQ(boxes.boxes[0].text, QString::fromUtf8(c.shown));
   EXPECT_EQ(w.Memo2->Text(), results);
   EXPECT_EQ(port.CallsLike({"dtr", "rts", "read", "write"}), Calls{});
   EXPECT_TRUE(w.PortHint(c.selected).contains(QLatin1String("Last test failed")));
@@ -432,10 +441,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PortCase{"Com1", 1, {"COM1"}, {}, {"open COM1", "settings 9600 N 8 2"}, nullptr},
         PortCase{"Com2", 2, {"COM2"}, {}, {"open COM2", "settings 9600 N 8 2"}, nullptr},
-        PortCase{"Com1Missing", 1, {"COM2"}, {}, {"open COM1", "settings refused"}, "COM1 error."},
-        PortCase{"Com2Missing", 2, {"COM1"}, {}, {"open COM2", "settings refused"}, "COM2 error."},
+        PortCase{"Com1Missing", 1, {"COM2"}, {}, {"open COM1", "settings refused"},
+                 "COM1 error: no such device.\n\"Run\" uses COM1 because the test of COM2 failed."},
+        PortCase{"Com2Missing", 2, {"COM1"}, {}, {"open COM2", "settings refused"},
+                 "COM2 error: no such device."},
         PortCase{"Com2RefusesTheSettings", 2, {"COM2"}, {"COM2"},
-                 {"open COM2", "settings 9600 N 8 2"}, "COM2 error."}),
+                 {"open COM2", "settings 9600 N 8 2"}, "COM2 error: the port refused the line settings."},
+        PortCase{"Com2InUseAfterTheTestOfCom1Failed", 2, {"COM1"}, {}, {"open COM2", "settings refused"},
+                 "COM2 error: the port is in use by another program.\n"
+                 "\"Run\" uses COM2 because the test of COM1 failed.",
+                 serial::OpenFailure::InUse, true}),
     RowName);
 
 // Counts the paint events that reach a widget.
@@ -450,6 +465,49 @@ class PaintCounter : public QObject {
     return false;
   }
 };
+
+struct GoneCase {
+  const char* name;
+  std::size_t goneAfterWrites;  // the device goes once this many bytes are out
+  std::size_t goneAtWrite;      // or during the write of this byte
+  std::vector<QString> dump;
+  int sent;
+};
+void PrintTo(const GoneCase& row, std::ostream* out) { *out << row.name; }
+
+class DeviceGone : public Upload, public ::testing::WithParamInterface<GoneCase> {};
+
+TEST_P(DeviceGone, StopsAtTheByteInHandClosesThePortAndSaysWhy) {
+  const GoneCase& c = GetParam();
+  const QByteArray image = Counting(20);
+  Image(image);
+  port.goneAfterWrites = c.goneAfterWrites;
+  port.beforeWrite = [&](std::size_t written) {
+    if (written == c.goneAtWrite) port.gone = true;
+  };
+  Run();
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].text,
+            QStringLiteral("COM2 error: the device went away (unplugged, or the line hung up)."));
+  EXPECT_EQ(Lines(w.Memo2), c.dump);
+  EXPECT_TRUE(port.written == Bytes(image.left(c.sent)));
+  EXPECT_EQ(port.OpenHandles(), 0u);
+  EXPECT_EQ(serial::CurrentPortHandle(), serial::kNoHandle);
+  EXPECT_FALSE(HeldOpen(ImagePath()));
+  if (c.sent < image.size()) {
+    EXPECT_EQ(port.CallsLike({"read", "write"}).size(), 2u * c.sent + 1 + (c.goneAtWrite == SIZE_MAX ? 0 : 1))
+        << "nothing more after the byte in hand";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, DeviceGone,
+    ::testing::Values(
+        GoneCase{"BeforeTheFirstByte", 0, SIZE_MAX, {"0000  00"}, 0},
+        GoneCase{"AtTheAnswerTo18thByte", 17, SIZE_MAX, {kFirstFullLine, "0010  10 11"}, 17},
+        GoneCase{"WhileTheSixthByteIsSent", SIZE_MAX, 5, {"0000  00 01 02 03 04 05"}, 5},
+        GoneCase{"DuringTheEndSequence", 20, SIZE_MAX, {kFirstFullLine, "0010  10 11 12 13"}, 20}),
+    RowName);
 
 TEST_F(Upload, DumpGrowsInViewWhileNoInputIsTaken) {
   Image(Counting(800));
@@ -483,7 +541,7 @@ TEST_F(Upload, DumpGrowsInViewWhileNoInputIsTaken) {
   EXPECT_EQ(during.editor, editor) << "no input is taken during the upload";
   QCoreApplication::processEvents();
   EXPECT_TRUE(timerRan);
-  EXPECT_NE(w.Memo1->toPlainText(), editor) << "the input waited for the upload";
+  EXPECT_EQ(w.Memo1->toPlainText(), editor) << "input given during the upload is dropped, not replayed";
 }
 
 }  // namespace

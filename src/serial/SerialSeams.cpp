@@ -1,6 +1,7 @@
-#include "PlatformSeam.h"
+#include "SerialSeams.h"
 
 #include "PosixSerialPlatform.h"
+#include "RscomState.h"
 
 namespace serial {
 namespace {
@@ -21,5 +22,12 @@ Counter& ActiveCounter() {
 }
 
 void UseCounter(Counter* counter) { counterOverride = counter; }
+
+Handle CurrentPortHandle() { return rscom::PortHandle; }
+
+void ResetClock() {
+  rscom::MsPerTick = rscom::kInitialMsPerTick;
+  rscom::ClockStart = 0;
+}
 
 }  // namespace serial

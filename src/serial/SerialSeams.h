@@ -2,13 +2,13 @@
 
 #include "SerialPlatform.h"
 
-// Lets tests put a fake under the driver and the clock. Passing nullptr
-// restores the operating system's own.
+// Every place where a test reaches under the serial driver and the clock.
 namespace serial {
 
+// The serial layer and counter the routines use: the operating system's,
+// unless a test put another in place. Passing nullptr restores the system's.
 Platform& ActivePlatform();
 void UsePlatform(Platform* platform);
-
 Counter& ActiveCounter();
 void UseCounter(Counter* counter);
 

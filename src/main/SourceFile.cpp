@@ -1,0 +1,125 @@
+#include "SourceFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <algorithm>
+#include <cerrno>
+
+#include "ZarnError.h"
+
+namespace {
+
+constexpr qsizetype kChunk = 64 * 1024;
+
+ZarnError CannotOpen(const QString& name) {
+  return ZarnError(QStringLiteral("Datei %1 kann nicht geöffnet werden").arg(name));
+}
+
+bool IsRegular(const struct stat& info) { return S_ISREG(info.st_mode); }
+
+// Closes the descriptor whichever way the read ends.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int Get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// The bytes before the first zero byte, at most limit of them; false on a
+// read error.
+bool ReadUpToZero(int fd, qsizetype limit, QByteArray& bytes) {
+  for (;;) {
+    const qsizetype start = bytes.size();
+    const qsizetype want = std::min(kChunk, limit - start);
+    if (want <= 0) return true;
+    bytes.resize(start + want);
+    ssize_t got;
+    do {
+      got = ::read(fd, bytes.data() + start, static_cast<std::size_t>(want));
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) return false;
+    bytes.truncate(start + got);
+    const qsizetype zero = bytes.indexOf('\0', start);
+    if (zero >= 0) {
+      bytes.truncate(zero);
+      return true;
+    }
+    if (got == 0) return true;
+  }
+}
+
+QString PaneLineBreaks(QString text) {
+  text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return text;
+}
+
+// Honours the read-only marking even for root, who may write anything.
+bool Writable(const QString& path) {
+  const QByteArray local = QFile::encodeName(path);
+  struct stat info {};
+  return stat(local.constData(), &info) == 0 && (info.st_mode & 0222) != 0 &&
+         access(local.constData(), W_OK) == 0;
+}
+
+bool MayReplace(const QString& name) {
+  const QFileInfo info(name);
+  if (info.exists() && (info.isDir() || !Writable(info.filePath()))) return false;
+  return Writable(info.absolutePath());
+}
+
+void KeepOwnerAndMode(const QString& name, QSaveFile& file) {
+  struct stat info {};
+  if (stat(QFile::encodeName(name).constData(), &info) != 0) return;
+  // Only root may give a file away, so a plain user's refusal is expected.
+  (void)!fchown(file.handle(), info.st_uid, info.st_gid);
+  fchmod(file.handle(), info.st_mode & 07777);
+}
+
+}  // namespace
+
+QString TextTooLongMessage() { return QStringLiteral("Text überschreitet Memo-Kapazität"); }
+
+SourceText ReadSourceFile(const QString& name, qsizetype maxBytes) {
+  const QByteArray local = QFile::encodeName(name);
+  // Looked at before the open: opening a FIFO or a device can block or
+  // act on the device.
+  struct stat info {};
+  if (name.isEmpty() || stat(local.constData(), &info) != 0 || !IsRegular(info)) {
+    throw CannotOpen(name);
+  }
+  const Descriptor file(::open(local.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (file.Get() < 0 || fstat(file.Get(), &info) != 0 || !IsRegular(info)) throw CannotOpen(name);
+
+  QByteArray bytes;
+  if (!ReadUpToZero(file.Get(), maxBytes + 1, bytes)) throw CannotOpen(name);
+  if (bytes.size() > maxBytes) throw ZarnError(TextTooLongMessage());
+
+  const DecodedText decoded = DecodeText(bytes);
+  return {PaneLineBreaks(decoded.text), decoded.encoding};
+}
+
+void WriteSourceFile(const QString& name, const QString& text, TextEncoding encoding) {
+  const QString cannotCreate = QStringLiteral("Datei %1 kann nicht erstellt werden").arg(name);
+  QSaveFile file(name);
+  if (name.isEmpty() || !MayReplace(name) || !file.open(QIODevice::WriteOnly)) {
+    throw ZarnError(cannotCreate);
+  }
+  KeepOwnerAndMode(name, file);
+  const QByteArray bytes = EncodeText(text, encoding);
+  if (file.write(bytes) != bytes.size() || !file.commit()) {
+    throw ZarnError(QStringLiteral("Stream-Write-Fehler"));
+  }
+}
