@@ -10,12 +10,18 @@ std::vector<std::string>& ModemLineCalls() {
   return calls;
 }
 
+std::vector<unsigned long>& IoctlRequests() {
+  static std::vector<unsigned long> requests;
+  return requests;
+}
+
 // Stands in front of the C library's ioctl for this test program only.
 extern "C" int ioctl(int fd, unsigned long request, ...) noexcept {
   va_list args;
   va_start(args, request);
   void* argument = va_arg(args, void*);
   va_end(args);
+  IoctlRequests().push_back(request);
   if (request == TIOCMBIS || request == TIOCMBIC) {
     const int bits = *static_cast<int*>(argument);
     std::string call = request == TIOCMBIS ? "raise" : "drop";

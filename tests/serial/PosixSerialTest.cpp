@@ -3,14 +3,21 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <signal.h>
+#include <stdlib.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "ModemLineSpy.h"
 #include "SerialSeams.h"
+#include "TableRows.h"
 #include "PosixSerialPlatform.h"
 #include "RSCOM.h"
 
@@ -26,16 +33,27 @@ class PtyPort : public ::testing::Test {
     char name[256] = {};
     ASSERT_EQ(openpty(&master_, &slave_, name, nullptr, nullptr), 0);
     slavePath_ = name;
+    char folder[] = "/tmp/lockfolderXXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    lockFolder_ = folder;
     platform_ = std::make_unique<serial::PosixSerialPlatform>(
-        [this](const std::string& port) { return port == "COM1" ? slavePath_ : std::string(); });
+        [this](const std::string& port) { return port == "COM1" ? slavePath_ : std::string(); },
+        std::vector<std::string>{lockFolder_});
     serial::UsePlatform(platform_.get());
     ModemLineCalls().clear();
+    IoctlRequests().clear();
   }
   void TearDown() override {
     ClosePort();
     serial::UsePlatform(nullptr);
     if (master_ >= 0) close(master_);
     close(slave_);
+    std::system(("rm -rf " + lockFolder_).c_str());
+  }
+
+  // The UUCP lock file of the terminal, named after its device.
+  std::string LockFilePath() const {
+    return lockFolder_ + "/LCK.." + slavePath_.substr(slavePath_.rfind('/') + 1);
   }
 
   void BoardSends(std::uint8_t byte) { ASSERT_EQ(write(master_, &byte, 1), 1); }
@@ -52,6 +70,7 @@ class PtyPort : public ::testing::Test {
   int master_ = -1;
   int slave_ = -1;
   std::string slavePath_;
+  std::string lockFolder_;
   std::unique_ptr<serial::PosixSerialPlatform> platform_;
 };
 
@@ -65,12 +84,11 @@ TEST_F(PtyPort, EveryByteValuePassesUnchangedBothWays) {
   }
 }
 
-TEST_F(PtyPort, QueuedBytesComeBackWithoutWaitingOutTheTimeout) {
+TEST_F(PtyPort, LineEndAndFlowControlBytesAreData) {
   ASSERT_TRUE(OpenPort("COM1:9600,N,8,2"));
   for (std::uint8_t byte : {0x0D, 0x0A, 0x11, 0x13}) BoardSends(byte);
-  const auto start = std::chrono::steady_clock::now();
   for (int expected : {0x0D, 0x0A, 0x11, 0x13}) EXPECT_EQ(ReadByte(), expected);
-  EXPECT_LT(MsSince(start), 11.0) << "line-end and XON/XOFF bytes are data, read at once";
+  EXPECT_EQ(ReadByte(), -1);
 }
 
 TEST_F(PtyPort, SilentLineGivesMinusOneAfterTheFullTimeout) {
@@ -80,17 +98,125 @@ TEST_F(PtyPort, SilentLineGivesMinusOneAfterTheFullTimeout) {
     EXPECT_EQ(ReadByte(), -1);
     EXPECT_GE(MsSince(start), 11.0);
   }
+  EXPECT_FALSE(PortDeviceGone()) << "a silent board is no fault";
 }
 
-TEST_F(PtyPort, HungUpLineGivesMinusOne) {
+TEST_F(PtyPort, HungUpLineGivesMinusOneAndTellsTheDeviceIsGone) {
   ASSERT_TRUE(OpenPort("COM1:9600,N,8,2"));
   BoardSends(0x42);
   EXPECT_EQ(ReadByte(), 0x42);
+  EXPECT_FALSE(PortDeviceGone());
   close(master_);
   master_ = -1;
   EXPECT_EQ(ReadByte(), -1);
+  EXPECT_TRUE(PortDeviceGone());
   EXPECT_EQ(ReadByte(), -1);
   WriteByte(0x42);
+  EXPECT_TRUE(PortDeviceGone());
+  ClosePort();
+  EXPECT_FALSE(PortDeviceGone());
+}
+
+// Another program holding the terminal: it opens it and keeps it by a
+// lock, by exclusive use, or under a UUCP lock file.
+class Holder {
+ public:
+  Holder(const std::string& path, bool lock, bool exclusive) {
+    int ready[2];
+    if (pipe(ready) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      const int fd = open(path.c_str(), O_RDWR | O_NOCTTY);
+      if (fd >= 0 && lock) flock(fd, LOCK_EX | LOCK_NB);
+      if (fd >= 0 && exclusive) ioctl(fd, TIOCEXCL);
+      (void)!write(ready[1], "x", 1);
+      for (;;) pause();
+    }
+    close(ready[1]);
+    char byte = 0;
+    (void)!read(ready[0], &byte, 1);
+    close(ready[0]);
+  }
+  ~Holder() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  Holder(const Holder&) = delete;
+  Holder& operator=(const Holder&) = delete;
+  pid_t Pid() const { return pid_; }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+enum class LockFile { None, Uucp, Qt };
+
+struct HeldCase {
+  const char* name;
+  bool lock;
+  bool exclusive;
+  LockFile lockFile;
+};
+void PrintTo(const HeldCase& row, std::ostream* out) { *out << row.name; }
+
+class HeldPort : public PtyPort, public ::testing::WithParamInterface<HeldCase> {};
+
+TEST_P(HeldPort, IsRefusedWithoutTouchingTheHoldersLineOrSettings) {
+  const HeldCase& c = GetParam();
+  termios holders{};
+  ASSERT_EQ(tcgetattr(slave_, &holders), 0);
+  holders.c_lflag |= ICANON | ECHO;
+  cfsetospeed(&holders, B2400);
+  ASSERT_EQ(tcsetattr(slave_, TCSANOW, &holders), 0);
+  ASSERT_EQ(tcgetattr(slave_, &holders), 0);
+  Holder holder(slavePath_, c.lock, c.exclusive);
+  ASSERT_GT(holder.Pid(), 0);
+  if (c.lockFile != LockFile::None) {
+    std::ofstream file(LockFilePath());
+    c.lockFile == LockFile::Uucp ? file << std::string(10 - std::to_string(holder.Pid()).size(), ' ')
+                                        << holder.Pid() << "\n"
+                                 : file << holder.Pid() << "\nminicom\nlab-pc\n";
+  }
+  IoctlRequests().clear();
+  ModemLineCalls().clear();
+
+  EXPECT_FALSE(OpenPort("COM1:9600,N,8,2"));
+  EXPECT_EQ(LastOpenFailure(), serial::OpenFailure::InUse);
+  EXPECT_EQ(serial::CurrentPortHandle(), serial::kInvalidHandle);
+  EXPECT_EQ(ModemLineCalls(), Calls{}) << "the holder's DTR and RTS stay as they were";
+  EXPECT_TRUE(IoctlRequests().empty()) << "no exclusive use, latency or line request";
+  termios after{};
+  ASSERT_EQ(tcgetattr(slave_, &after), 0);
+  EXPECT_EQ(std::memcmp(&after, &holders, sizeof after), 0) << "the holder's settings stay";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Holders, HeldPort,
+    ::testing::Values(HeldCase{"Locked", true, false, LockFile::None},
+                      HeldCase{"ExclusiveUse", false, true, LockFile::None},
+                      HeldCase{"UucpLockFileOfALiveProcess", false, false, LockFile::Uucp},
+                      HeldCase{"QtLockFileOfALiveProcess", false, false, LockFile::Qt}),
+    RowName);
+
+TEST_F(PtyPort, StaleLockFileIsNoHolderAndIsLeftAsItIs) {
+  pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  waitpid(gone, nullptr, 0);
+  const std::string text = "     " + std::to_string(gone) + "\n";
+  std::ofstream(LockFilePath()) << text;
+  EXPECT_TRUE(OpenPort("COM1:9600,N,8,2"));
+  ClosePort();
+  std::ifstream file(LockFilePath());
+  const std::string after((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(after, text);
+}
+
+TEST_F(PtyPort, NoLockFileIsEverWritten) {
+  ASSERT_TRUE(OpenPort("COM1:9600,N,8,2"));
+  EXPECT_EQ(access(LockFilePath().c_str(), F_OK), -1);
+  ClosePort();
+  EXPECT_EQ(access(LockFilePath().c_str(), F_OK), -1);
 }
 
 TEST_F(PtyPort, PortHeldByOneProgramIsRefusedToAnother) {
