@@ -3,7 +3,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QTest>
+#include <QWindow>
 #include <deque>
 #include <map>
 #include <optional>
@@ -159,6 +164,7 @@ class Assemble : public Commands {
     WriteBytes(At("@/bin/tasm.exe"),
                "#!/bin/sh\n"
                "printf '[%s]' \"$@\" > args.txt\n"
+               "echo run >> runs.txt\n"
                "pwd > cwd.txt\n"
                "cp work.asm seen.asm\n"
                "if [ -z \"$STANDIN_NO_LISTING\" ]; then printf 'listing of\\n' > work.lst; cat work.asm >> work.lst; fi\n"
@@ -241,5 +247,60 @@ TEST_F(Assemble, FailuresKeepTheResultsPane) {
     chmod(QFile::encodeName(At("@/work")).constData(), 0755);
   }
 }
+
+struct InputCase {
+  const char* name;
+  char command;  // T "TASM", R "Run"
+  char input;    // C a click on the same button, K a key in the editor, W a close request
+};
+void PrintTo(const InputCase& row, std::ostream* out) { *out << row.name; }
+
+class InputDuringACommand : public Assemble, public ::testing::WithParamInterface<InputCase> {};
+
+TEST_P(InputDuringACommand, IsDroppedButACloseRequestStillCloses) {
+  const InputCase& c = GetParam();
+  w.ButtonCompile->click();  // gives "Run" its work.bin
+  QFile::remove(At("@/work/runs.txt"));
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  QPushButton* button = c.command == 'T' ? w.ButtonCompile : w.ButtonRun;
+  const QString editor = w.Memo1->toPlainText();
+  program.fakes.port.calls.clear();
+
+  // Waiting to be delivered when the command starts, as input given while it runs.
+  const QPointF centre = QRectF(button->rect()).center();
+  switch (c.input) {
+    case 'C':
+      for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QCoreApplication::postEvent(button, new QMouseEvent(type, centre, button->mapToGlobal(centre),
+                                                            Qt::LeftButton, Qt::LeftButton,
+                                                            Qt::NoModifier));
+      }
+      break;
+    case 'K':
+      QCoreApplication::postEvent(w.Memo1, new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier,
+                                                         QStringLiteral("x")));
+      break;
+    case 'W':
+      QCoreApplication::postEvent(w.windowHandle(), new QCloseEvent);
+      break;
+  }
+  button->click();
+  QCoreApplication::processEvents();
+
+  const int assemblies = Work("runs.txt").count("run");
+  const auto uploads = program.fakes.port.CallsLike({"open"}).size();
+  EXPECT_EQ(assemblies + static_cast<int>(uploads), 1) << "the command ran once";
+  EXPECT_EQ(w.Memo1->toPlainText(), editor);
+  EXPECT_EQ(w.isVisible(), c.input != 'W');
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, InputDuringACommand,
+    ::testing::Values(InputCase{"SecondClickOnRun", 'R', 'C'}, InputCase{"KeyDuringRun", 'R', 'K'},
+                      InputCase{"CloseRequestDuringRun", 'R', 'W'},
+                      InputCase{"SecondClickOnTasm", 'T', 'C'}, InputCase{"KeyDuringTasm", 'T', 'K'},
+                      InputCase{"CloseRequestDuringTasm", 'T', 'W'}),
+    RowName);
 
 }  // namespace

@@ -224,6 +224,66 @@ TEST_F(PaneFiles, TextBeyondTheCapacityIsRefusedAndSeveralMegabytesAreNot) {
   EXPECT_EQ(pane_.LineCount(), 5 * 1024 * 1024 / line.size());
 }
 
+// Bytes this process has read so far, as the kernel counts them.
+long long BytesReadSoFar() {
+  QFile io(QStringLiteral("/proc/self/io"));
+  if (!io.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : io.readAll().split('\n')) {
+    if (line.startsWith("rchar:")) return line.mid(6).trimmed().toLongLong();
+  }
+  return -1;
+}
+
+TEST_F(PaneFiles, FileFarBeyondTheCapacityIsNotReadToItsEnd) {
+  const QString name = Path("huge.lst");
+  WriteBytes(name, QByteArray(2 * TextPane::kCapacity, 'x'));
+  const long long before = BytesReadSoFar();
+  if (before < 0) GTEST_SKIP() << "no /proc/self/io to count the bytes read";
+  EXPECT_EQ(ErrorOf([&] { pane_.LoadText(name); }), QStringLiteral("Text überschreitet Memo-Kapazität"));
+  EXPECT_LE(BytesReadSoFar() - before, TextPane::kCapacity + 1024 * 1024);
+}
+
+struct NotRegularCase {
+  const char* name;
+  QString (*make)(const QString& folder);  // gives the name to open
+};
+void PrintTo(const NotRegularCase& row, std::ostream* out) { *out << row.name; }
+
+class NotARegularFile : public PaneFiles, public ::testing::WithParamInterface<NotRegularCase> {};
+
+TEST_P(NotARegularFile, IsRefusedAtOnceAndThePaneKeepsItsText) {
+  const QString name = GetParam().make(dir_.path());
+  ASSERT_FALSE(name.isEmpty());
+  SetPaneText(pane_, QStringLiteral("kept\r\n"));
+  EXPECT_EQ(ErrorOf([&] { pane_.LoadText(name); }),
+            QStringLiteral("Datei %1 kann nicht geöffnet werden").arg(name));
+  EXPECT_EQ(pane_.Text(), QStringLiteral("kept\r\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, NotARegularFile,
+    ::testing::Values(
+        NotRegularCase{"FifoWithoutAWriter",
+                       [](const QString& folder) {
+                         const QString fifo = folder + QStringLiteral("/pipe.asm");
+                         return mkfifo(QFile::encodeName(fifo).constData(), 0644) == 0 ? fifo : QString();
+                       }},
+        NotRegularCase{"LinkToDevZero",
+                       [](const QString& folder) {
+                         const QString link = folder + QStringLiteral("/zero.asm");
+                         return QFile::link(QStringLiteral("/dev/zero"), link) ? link : QString();
+                       }},
+        NotRegularCase{"DevNull", [](const QString&) { return QStringLiteral("/dev/null"); }},
+        NotRegularCase{"Folder", [](const QString& folder) { return folder; }}),
+    RowName);
+
+TEST_F(PaneFiles, LinkToARegularFileLoads) {
+  WriteBytes(Path("real.asm"), "nop\n");
+  ASSERT_TRUE(QFile::link(Path("real.asm"), Path("link.asm")));
+  pane_.LoadText(Path("link.asm"));
+  EXPECT_EQ(pane_.Text(), QStringLiteral("nop\r\n"));
+}
+
 TEST_F(PaneFiles, TargetThatCannotBeWrittenGivesTheCreateErrorAndStays) {
   SetPaneText(pane_, QStringLiteral("new text"));
   const QString readOnlyFile = Path("ro.asm");
