@@ -44,7 +44,8 @@ pid_t LockOwner(const std::string& path) {
   char bytes[64] = {};
   file.read(bytes, sizeof bytes - 1);
   const std::streamsize size = file.gcount();
-  if (size == static_cast<std::streamsize>(sizeof(int)) && (bytes[0] < ' ' || bytes[3] < ' ')) {
+  // A process number stays below 2^22, so a binary one ends in a zero byte.
+  if (size == static_cast<std::streamsize>(sizeof(int)) && bytes[3] == '\0') {
     int binary = 0;
     std::memcpy(&binary, bytes, sizeof binary);
     return binary;

@@ -81,13 +81,22 @@ click_button() {  # the buttons' centres in the designed layout
   esac
 }
 
-# A pane's whole text, through select-all and copy.
+# A pane's whole text, through select-all and copy. Tried again while a
+# command still runs, since the window drops input given meanwhile.
 pane_text() {  # editor|results
-  if [ "$1" = editor ]; then click 150 200; else click 520 200; fi
-  echo -n "<nothing copied>" | xclip -selection clipboard
-  xdotool key ctrl+a ctrl+c
-  sleep 0.2
-  timeout 60 xclip -o -selection clipboard
+  local text
+  for _ in $(seq 20); do
+    if [ "$1" = editor ]; then click 150 200; else click 520 200; fi
+    # xclip serves the clipboard in the background; it must not hold the
+    # output of $(pane_text) open.
+    echo -n "<nothing copied>" | xclip -selection clipboard >/dev/null 2>&1
+    xdotool key ctrl+a ctrl+c
+    sleep 0.2
+    text=$(timeout 60 xclip -o -selection clipboard)
+    [ "$text" != "<nothing copied>" ] && break
+    sleep 0.5
+  done
+  printf '%s\n' "$text"
 }
 
 # Types lines into the editor, replacing what it held.
