@@ -74,9 +74,11 @@ bool Writable(const QString& path) {
          access(local.constData(), W_OK) == 0;
 }
 
+// Only a regular file is replaced: a FIFO or a device would block the
+// write or be swapped for a plain file.
 bool MayReplace(const QString& name) {
   const QFileInfo info(name);
-  if (info.exists() && (info.isDir() || !Writable(info.filePath()))) return false;
+  if (info.exists() && (!info.isFile() || !Writable(info.filePath()))) return false;
   return Writable(info.absolutePath());
 }
 

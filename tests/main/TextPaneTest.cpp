@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "FileBytes.h"
+#include "QtPrinters.h"
 #include "TextPane.h"
 #include "ZarnError.h"
 #include "TableRows.h"
@@ -276,6 +277,20 @@ INSTANTIATE_TEST_SUITE_P(
         NotRegularCase{"DevNull", [](const QString&) { return QStringLiteral("/dev/null"); }},
         NotRegularCase{"Folder", [](const QString& folder) { return folder; }}),
     RowName);
+
+TEST_F(PaneFiles, SaveOverAFifoIsRefusedAndLeavesIt) {
+  SetPaneText(pane_, QStringLiteral("text"));
+  const QString fifo = Path("pipe.asm");
+  ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+  ASSERT_TRUE(QFile::link(fifo, Path("link.asm")));
+  for (const QString& name : {fifo, Path("link.asm")}) {
+    EXPECT_EQ(ErrorOf([&] { pane_.SaveText(name); }),
+              QStringLiteral("Datei %1 kann nicht erstellt werden").arg(name));
+  }
+  struct stat info {};
+  ASSERT_EQ(stat(QFile::encodeName(fifo).constData(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
 
 TEST_F(PaneFiles, LinkToARegularFileLoads) {
   WriteBytes(Path("real.asm"), "nop\n");
