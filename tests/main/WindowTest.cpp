@@ -51,7 +51,10 @@ TEST(Window, LayoutCaptionsAndFirstTexts) {
     if (auto* button = qobject_cast<QAbstractButton*>(c.control)) {
       EXPECT_EQ(button->text(), QLatin1String(c.caption)) << c.name;
     }
-    if ((c.control->focusPolicy() & Qt::TabFocus) == 0) continue;
+    if ((c.control->focusPolicy() & Qt::TabFocus) == 0) {
+      EXPECT_EQ(c.control, w.RadioButtonCOM1) << c.name << ": only the unchecked radio button is no tab stop";
+      continue;
+    }
     if (previous != nullptr) {
       QWidget* next = previous->nextInFocusChain();
       while ((next->focusPolicy() & Qt::TabFocus) == 0) next = next->nextInFocusChain();
