@@ -272,14 +272,14 @@ TEST_P(InputDuringACommand, IsDroppedButACloseRequestStillCloses) {
   switch (c.input) {
     case 'C':
       for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QCoreApplication::postEvent(button, new QMouseEvent(type, centre, button->mapToGlobal(centre),
-                                                            Qt::LeftButton, Qt::LeftButton,
-                                                            Qt::NoModifier));
+        QCoreApplication::postEvent(
+            button, new QMouseEvent(type, centre, button->mapToGlobal(centre), Qt::LeftButton,
+                                    Qt::LeftButton, Qt::NoModifier));
       }
       break;
     case 'K':
-      QCoreApplication::postEvent(w.Memo1, new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier,
-                                                         QStringLiteral("x")));
+      QCoreApplication::postEvent(
+          w.Memo1, new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x")));
       break;
     case 'W':
       QCoreApplication::postEvent(w.windowHandle(), new QCloseEvent);
@@ -299,7 +299,8 @@ INSTANTIATE_TEST_SUITE_P(
     Inputs, InputDuringACommand,
     ::testing::Values(InputCase{"SecondClickOnRun", 'R', 'C'}, InputCase{"KeyDuringRun", 'R', 'K'},
                       InputCase{"CloseRequestDuringRun", 'R', 'W'},
-                      InputCase{"SecondClickOnTasm", 'T', 'C'}, InputCase{"KeyDuringTasm", 'T', 'K'},
+                      InputCase{"SecondClickOnTasm", 'T', 'C'},
+                      InputCase{"KeyDuringTasm", 'T', 'K'},
                       InputCase{"CloseRequestDuringTasm", 'T', 'W'}),
     RowName);
 

@@ -240,7 +240,8 @@ TEST_F(PaneFiles, FileFarBeyondTheCapacityIsNotReadToItsEnd) {
   WriteBytes(name, QByteArray(2 * TextPane::kCapacity, 'x'));
   const long long before = BytesReadSoFar();
   if (before < 0) GTEST_SKIP() << "no /proc/self/io to count the bytes read";
-  EXPECT_EQ(ErrorOf([&] { pane_.LoadText(name); }), QStringLiteral("Text überschreitet Memo-Kapazität"));
+  EXPECT_EQ(ErrorOf([&] { pane_.LoadText(name); }),
+            QStringLiteral("Text überschreitet Memo-Kapazität"));
   EXPECT_LE(BytesReadSoFar() - before, TextPane::kCapacity + 1024 * 1024);
 }
 
@@ -267,7 +268,8 @@ INSTANTIATE_TEST_SUITE_P(
         NotRegularCase{"FifoWithoutAWriter",
                        [](const QString& folder) {
                          const QString fifo = folder + QStringLiteral("/pipe.asm");
-                         return mkfifo(QFile::encodeName(fifo).constData(), 0644) == 0 ? fifo : QString();
+                         const bool made = mkfifo(QFile::encodeName(fifo).constData(), 0644) == 0;
+                         return made ? fifo : QString();
                        }},
         NotRegularCase{"LinkToDevZero",
                        [](const QString& folder) {

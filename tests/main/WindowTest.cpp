@@ -52,7 +52,8 @@ TEST(Window, LayoutCaptionsAndFirstTexts) {
       EXPECT_EQ(button->text(), QLatin1String(c.caption)) << c.name;
     }
     if ((c.control->focusPolicy() & Qt::TabFocus) == 0) {
-      EXPECT_EQ(c.control, w.RadioButtonCOM1) << c.name << ": only the unchecked radio button is no tab stop";
+      EXPECT_EQ(c.control, w.RadioButtonCOM1)
+          << c.name << ": only the unchecked radio button is no tab stop";
       continue;
     }
     if (previous != nullptr) {
@@ -111,7 +112,8 @@ TEST_P(TabOrder, OnlyTheCheckedRadioButtonIsATabStop) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Radios, TabOrder,
-                         ::testing::Values(TabCase{"Com2Checked", false}, TabCase{"Com1Checked", true}),
+                         ::testing::Values(TabCase{"Com2Checked", false},
+                                           TabCase{"Com1Checked", true}),
                          RowName);
 
 TEST(Window, LayoutScalesWithTheTextHeight) {

@@ -174,9 +174,9 @@ TEST_P(HeldPort, IsRefusedWithoutTouchingTheHoldersLineOrSettings) {
   ASSERT_GT(holder.Pid(), 0);
   if (c.lockFile != LockFile::None) {
     std::ofstream file(LockFilePath());
-    c.lockFile == LockFile::Uucp ? file << std::string(10 - std::to_string(holder.Pid()).size(), ' ')
-                                        << holder.Pid() << "\n"
-                                 : file << holder.Pid() << "\nminicom\nlab-pc\n";
+    const std::string pid = std::to_string(holder.Pid());
+    file << (c.lockFile == LockFile::Uucp ? std::string(10 - pid.size(), ' ') + pid + "\n"
+                                          : pid + "\nminicom\nlab-pc\n");
   }
   IoctlRequests().clear();
   ModemLineCalls().clear();

@@ -446,8 +446,10 @@ INSTANTIATE_TEST_SUITE_P(
         PortCase{"Com2Missing", 2, {"COM1"}, {}, {"open COM2", "settings refused"},
                  "COM2 error: no such device."},
         PortCase{"Com2RefusesTheSettings", 2, {"COM2"}, {"COM2"},
-                 {"open COM2", "settings 9600 N 8 2"}, "COM2 error: the port refused the line settings."},
-        PortCase{"Com2InUseAfterTheTestOfCom1Failed", 2, {"COM1"}, {}, {"open COM2", "settings refused"},
+                 {"open COM2", "settings 9600 N 8 2"},
+                 "COM2 error: the port refused the line settings."},
+        PortCase{"Com2InUseAfterTheTestOfCom1Failed", 2, {"COM1"}, {},
+                 {"open COM2", "settings refused"},
                  "COM2 error: the port is in use by another program.\n"
                  "\"Run\" uses COM2 because the test of COM1 failed.",
                  serial::OpenFailure::InUse, true}),
@@ -495,7 +497,8 @@ TEST_P(DeviceGone, StopsAtTheByteInHandClosesThePortAndSaysWhy) {
   EXPECT_EQ(serial::CurrentPortHandle(), serial::kNoHandle);
   EXPECT_FALSE(HeldOpen(ImagePath()));
   if (c.sent < image.size()) {
-    EXPECT_EQ(port.CallsLike({"read", "write"}).size(), 2u * c.sent + 1 + (c.goneAtWrite == SIZE_MAX ? 0 : 1))
+    const std::size_t inHand = c.goneAtWrite == SIZE_MAX ? 1 : 2;
+    EXPECT_EQ(port.CallsLike({"read", "write"}).size(), 2u * c.sent + inHand)
         << "nothing more after the byte in hand";
   }
 }
@@ -541,7 +544,8 @@ TEST_F(Upload, DumpGrowsInViewWhileNoInputIsTaken) {
   EXPECT_EQ(during.editor, editor) << "no input is taken during the upload";
   QCoreApplication::processEvents();
   EXPECT_TRUE(timerRan);
-  EXPECT_EQ(w.Memo1->toPlainText(), editor) << "input given during the upload is dropped, not replayed";
+  EXPECT_EQ(w.Memo1->toPlainText(), editor)
+      << "input given during the upload is dropped, not replayed";
 }
 
 }  // namespace
