@@ -44,6 +44,14 @@ class StandInUpload {
   // The stand-in runs and the window is up.
   bool Ready() const { return ready_; }
 
+  // Ends the stand-in, as an adapter pulled out, before the program sends
+  // the byte at this offset during the next Run.
+  void UnplugBefore(std::size_t offset) {
+    line_.beforeWrite = [this, offset](std::size_t written) {
+      if (written == offset) board_->Stop();
+    };
+  }
+
   // Presses "Run", then stops the stand-in and returns what it received.
   std::vector<BoardProcess::Received> Run() {
     ModalBoxCatcher catcher;

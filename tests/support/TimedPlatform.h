@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ class TimedPlatform : public serial::PosixSerialPlatform {
   TimedPlatform& operator=(const TimedPlatform&) = delete;
 
   std::vector<Event> events;
+  // Runs before each write with the count of writes before it.
+  std::function<void(std::size_t)> beforeWrite;
 
   // The pauses between one write and the next.
   std::vector<double> WriteGaps() const {
@@ -44,6 +47,7 @@ class TimedPlatform : public serial::PosixSerialPlatform {
     return handle;
   }
   std::size_t Write(serial::Handle handle, const std::uint8_t* data, std::size_t count) override {
+    if (beforeWrite) beforeWrite(writes_++);
     Note("write");
     return PosixSerialPlatform::Write(handle, data, count);
   }
@@ -61,4 +65,6 @@ class TimedPlatform : public serial::PosixSerialPlatform {
     const auto now = std::chrono::steady_clock::now().time_since_epoch();
     events.push_back({std::chrono::duration<double, std::milli>(now).count(), what});
   }
+
+  std::size_t writes_ = 0;
 };

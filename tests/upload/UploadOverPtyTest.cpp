@@ -2,7 +2,9 @@
 
 #include <chrono>
 
+#include "QtPrinters.h"
 #include "RSCOM.h"
+#include "SerialSeams.h"
 #include "StandInUpload.h"
 #include "TableRows.h"
 
@@ -92,6 +94,29 @@ TEST(UploadOverPty, ImageArrivesByteForByteWithTheProtocolsPauses) {
   }
   EXPECT_EQ(events.back().what, "close");
   EXPECT_GE(received.back().atMs - received.front().atMs, 299 * 5.0) << "as the stand-in saw them";
+}
+
+TEST(UploadOverPty, BoardGoneMidwayStopsAtTheByteInHandWithTheReason) {
+  StandInUpload upload(ZARN_BOARD_PROGRAM, SpreadImage(100), {});
+  ASSERT_TRUE(upload.Ready());
+  upload.UnplugBefore(40);
+  const std::vector<BoardProcess::Received> received = upload.Run();
+
+  ASSERT_EQ(upload.Boxes().size(), 1u);
+  // The stand-in came up after the start-up probe, so COM1 is checked.
+  EXPECT_EQ(upload.Boxes()[0].text,
+            QStringLiteral("COM2 error: the device went away (unplugged, or the line hung up).\n"
+                           "\"Run\" uses COM2 because the test of COM1 failed."));
+  EXPECT_LE(received.size(), 40u);
+  std::vector<std::string> after;  // what the program did from the failed write on
+  bool failed = false;
+  int writes = 0;
+  for (const auto& event : upload.Line().events) {
+    if (event.what == "write" && ++writes == 41) failed = true;
+    if (failed) after.push_back(event.what);
+  }
+  EXPECT_EQ(after, (std::vector<std::string>{"write", "close"})) << "no end sequence into nothing";
+  EXPECT_EQ(serial::CurrentPortHandle(), serial::kNoHandle);
 }
 
 }  // namespace
