@@ -150,9 +150,13 @@ void Core::WriteSfr(std::uint8_t address, std::uint8_t value) {
     default: break;
   }
   byte = value;
+  if (address == kTcon) FollowLevelRequests();
   const int port = PortIndex(address);
   if (port < 0 || before == value) return;
-  if (port == 3) SamplePort3(before, value);
+  if (port == 3) {
+    SamplePort3(before, value);
+    FollowLevelRequests();
+  }
   if (listener_ != nullptr) listener_->PortChanged(port, value);
 }
 

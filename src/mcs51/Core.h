@@ -99,6 +99,10 @@ class Core {
 
   // After every instruction: timers, the serial port, external interrupt pins.
   void Advance(int cycles);
+  void AdvanceTimers(unsigned counts);
+  // Level-triggered external requests follow their pins, at every write to
+  // P3 or TCON.
+  void FollowLevelRequests();
   bool TimerRuns(int timer) const;
   void CountTimer(int timer, unsigned counts);
   void CountTimer0Mode3(unsigned counts);

@@ -94,10 +94,8 @@ Table Build() {
   return t;
 }
 
-const Table kTable = Build();
-
 }  // namespace
 
-const Opcode& OpcodeRow(std::uint8_t opcode) { return kTable[opcode]; }
+const Table kOpcodeTable = Build();
 
 }  // namespace mcs51

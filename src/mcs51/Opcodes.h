@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace mcs51 {
@@ -16,6 +17,8 @@ struct Opcode {
 };
 
 // Every opcode's row, 00h to FFh.
-const Opcode& OpcodeRow(std::uint8_t opcode);
+extern const std::array<Opcode, 256> kOpcodeTable;
+
+inline const Opcode& OpcodeRow(std::uint8_t opcode) { return kOpcodeTable[opcode]; }
 
 }  // namespace mcs51

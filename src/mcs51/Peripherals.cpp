@@ -35,23 +35,29 @@ bool Core::TimerRuns(int timer) const {
 void Core::Advance(int cycles) {
   cycles_ += static_cast<std::uint64_t>(cycles);
   const std::uint8_t tmod = SfrByte(kTmod);
+  if ((SfrByte(kTcon) & (kTr0 | kTr1)) != 0 || (tmod & 3) == 3) AdvanceTimers(static_cast<unsigned>(cycles));
+  // Modes 0 and 2 take their clock from the oscillator.
+  const std::uint8_t scon = SfrByte(kScon);
+  if ((scon & 0x40) == 0 && (sendBusy_ || receiveBusy_ || !receiveQueue_.empty())) {
+    ClockSerial(static_cast<unsigned>(SerialMode(scon) == 0 ? cycles : cycles * 12));
+  }
+}
+
+void Core::FollowLevelRequests() {
   std::uint8_t& tcon = SfrByte(kTcon);
   const std::uint8_t p3 = SfrByte(kP3);
-  // Level-triggered requests follow their pins.
   if ((tcon & kIt0) == 0) tcon = With(tcon, kIe0, (p3 & kInt0Pin) == 0);
   if ((tcon & kIt1) == 0) tcon = With(tcon, kIe1, (p3 & kInt1Pin) == 0);
+}
 
-  const auto counts = static_cast<unsigned>(cycles);
+void Core::AdvanceTimers(unsigned counts) {
+  const std::uint8_t tmod = SfrByte(kTmod);
   if ((tmod & 3) == 3) {
     CountTimer0Mode3(counts);
   } else if ((tmod & kCounter) == 0 && TimerRuns(0)) {
     CountTimer(0, counts);
   }
   if ((tmod & (kCounter << 4)) == 0 && TimerRuns(1)) CountTimer(1, counts);
-
-  const int mode = SerialMode(SfrByte(kScon));
-  if (mode == 0) ClockSerial(counts);
-  if (mode == 2) ClockSerial(counts * 12);
 }
 
 void Core::CountTimer(int timer, unsigned counts) {
@@ -203,6 +209,7 @@ int Core::TakeInterrupt() {
   if (source == 1) flags &= static_cast<std::uint8_t>(~kTf0);
   if (source == 2 && (flags & kIt1) != 0) flags &= static_cast<std::uint8_t>(~kIe1);
   if (source == 3) flags &= static_cast<std::uint8_t>(~kTf1);
+  FollowLevelRequests();
   Push(static_cast<std::uint8_t>(pc_));
   Push(static_cast<std::uint8_t>(pc_ >> 8));
   pc_ = static_cast<std::uint16_t>(0x03 + 8 * source);
