@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
 #include <chrono>
+#include <fstream>
+#include <iterator>
+#include <thread>
 
 #include "RSCOM.h"
 #include "StandInUpload.h"
@@ -92,6 +96,54 @@ TEST(UploadOverPty, ImageArrivesByteForByteWithTheProtocolsPauses) {
   }
   EXPECT_EQ(events.back().what, "close");
   EXPECT_GE(received.back().atMs - received.front().atMs, 299 * 5.0) << "as the stand-in saw them";
+}
+
+// Sends `text` at 9600 baud once, then waits in a loop:
+//   mov TMOD,#20h / mov TH1,#0FDh / mov SCON,#40h / setb TR1 / mov dptr,#text
+//   next: clr a / movc a,@a+dptr / jz $ / mov SBUF,a / jnb TI,$ / clr TI
+//         inc dptr / sjmp next
+//   text: .db <text>,0
+QByteArray Greeting(const char* text) {
+  const unsigned char code[] = {0x75, 0x89, 0x20, 0x75, 0x8D, 0xFD, 0x75, 0x98, 0x40, 0xD2,
+                                0x8E, 0x90, 0x00, 0x1C, 0xE4, 0x93, 0x60, 0xFE, 0xF5, 0x99,
+                                0x30, 0x99, 0xFD, 0xC2, 0x99, 0xA3, 0x80, 0xF2};
+  QByteArray image(reinterpret_cast<const char*>(code), sizeof code);
+  image.append(text);
+  image.append('\0');
+  return image;
+}
+
+// The file's bytes once they are `expected`, or what they were after 10 s.
+std::string ContentsOnceThere(const std::string& path, const std::string& expected) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  std::string contents;
+  do {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::ifstream file(path, std::ios::binary);
+    contents.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  } while (contents != expected && std::chrono::steady_clock::now() < deadline);
+  return contents;
+}
+
+TEST(VirtualBoard, RunsEachUploadedProgramAndShowsWhatItSends) {
+  QTemporaryDir logDir;
+  const std::string log = logDir.filePath(QStringLiteral("uart")).toStdString();
+  StandInUpload upload(ZARN_BOARD_PROGRAM, Greeting("hello\r\n"), {"--run", "--fast", "--uart-log", log});
+  ASSERT_TRUE(upload.Ready());
+
+  upload.PressRun();
+  EXPECT_TRUE(upload.Boxes().empty());
+  EXPECT_EQ(ContentsOnceThere(log, "hello\r\n"), "hello\r\n");
+
+  // The next upload stops the program and runs the new one.
+  ASSERT_TRUE(upload.WriteImage(Greeting("bye\r\n")));
+  upload.PressRun();
+  EXPECT_TRUE(upload.Boxes().empty());
+  EXPECT_EQ(ContentsOnceThere(log, "hello\r\nbye\r\n"), "hello\r\nbye\r\n");
+
+  const std::vector<BoardProcess::Received> received = upload.Run();
+  EXPECT_EQ(received.size(), static_cast<std::size_t>(Greeting("hello\r\n").size() + 2 * Greeting("bye\r\n").size()))
+      << "three uploads, every byte recorded";
 }
 
 }  // namespace
