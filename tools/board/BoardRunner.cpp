@@ -85,8 +85,9 @@ int BoardRunner::Tick(double nowMs) {
     }
     const double seconds = static_cast<double>(core_->Cycles()) * 12.0 / options_.clockHz;
     char time[48];
-    std::snprintf(time, sizeof time, "  t = %.1f s", seconds);
-    status_ = "running " + program_ + time;
+    std::snprintf(time, sizeof time, "t = %.1f s   ", seconds);
+    status_ = "running";
+    detail_ = time + program_;
   }
   if (nowMs - lastDrawMs_ >= kDrawEveryMs) Draw(nowMs);
   return core_ != nullptr && options_.fast ? 0 : kWakeMs;
@@ -139,7 +140,7 @@ void BoardRunner::ByteSent(std::uint8_t byte) {
 void BoardRunner::Draw(double nowMs) {
   lastDrawMs_ = nowMs;
   if (!view_.IsOpen()) return;
-  TerminalView::Picture picture{status_, {0xFF, 0xFF, 0xFF, 0xFF}, 0};
+  TerminalView::Picture picture{status_, core_ != nullptr ? detail_ : std::string(), {0xFF, 0xFF, 0xFF, 0xFF}, 0};
   if (core_ != nullptr) {
     const std::uint8_t ports[4] = {mcs51::kP0, mcs51::kP1, mcs51::kP2, mcs51::kP3};
     for (int i = 0; i < 4; ++i) picture.ports[i] = core_->Direct(ports[i]);

@@ -46,6 +46,7 @@ class BoardRunner : public mcs51::Listener {
   bool quiet_;
   std::unique_ptr<mcs51::Core> core_;
   std::string status_ = "waiting for an upload";
+  std::string detail_;
   std::string program_;
   double startMs_ = 0;
   double lastDrawMs_ = -1e9;

@@ -106,7 +106,7 @@ void TerminalView::Draw(const Picture& picture) {
 
   std::vector<std::string> lines;
   lines.push_back("\x1b[1m " + title_ + "\x1b[0m  " + picture.status);
-  lines.push_back(" PC " + Hex(picture.pc, 4));
+  lines.push_back(" PC " + Hex(picture.pc, 4) + "   " + picture.detail);
   lines.push_back("      7 6 5 4 3 2 1 0");
   for (int port = 0; port < 4; ++port) {
     std::string row = " P" + std::to_string(port) + "   ";

@@ -12,7 +12,8 @@
 class TerminalView {
  public:
   struct Picture {
-    std::string status;
+    std::string status;  // next to the title
+    std::string detail;  // next to the program counter
     std::uint8_t ports[4];
     std::uint16_t pc;
   };
