@@ -34,10 +34,17 @@ BoardRunner::~BoardRunner() {
   if (uartLog_ >= 0) close(uartLog_);
 }
 
-bool BoardRunner::Open() {
-  if (options_.uartLog.empty()) return true;
-  uartLog_ = open(options_.uartLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  return uartLog_ >= 0;
+const char* BoardRunner::Open() {
+  if (!options_.uartLog.empty()) {
+    uartLog_ = open(options_.uartLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (uartLog_ < 0) return options_.uartLog.c_str();
+  }
+  if (!options_.trace.empty()) {
+    std::FILE* trace = std::fopen(options_.trace.c_str(), "w");
+    if (trace == nullptr) return options_.trace.c_str();
+    std::fclose(trace);
+  }
+  return nullptr;
 }
 
 void BoardRunner::Loading(std::size_t bytesSoFar) {
@@ -59,6 +66,7 @@ void BoardRunner::Start(const std::vector<std::uint8_t>& image, double nowMs) {
   startMs_ = nowMs;
   traced_ = 0;
   if (!options_.trace.empty()) trace_ = std::fopen(options_.trace.c_str(), "w");
+  if (!options_.trace.empty() && trace_ == nullptr) program_ += ", no trace: " + options_.trace + " cannot be written";
   if (!quiet_ && !view_.IsOpen()) {
     std::printf("running %s\n", program_.c_str());
     std::fflush(stdout);

@@ -21,8 +21,9 @@ class BoardRunner : public mcs51::Listener {
   BoardRunner(const BoardRunner&) = delete;
   BoardRunner& operator=(const BoardRunner&) = delete;
 
-  // Opens the serial log; false with errno set when it cannot.
-  bool Open();
+  // Opens the serial log and tries the trace file: the path that failed,
+  // with errno set, or nullptr.
+  const char* Open();
 
   // Bytes of a new image came in: the program, if any, stops.
   void Loading(std::size_t bytesSoFar);

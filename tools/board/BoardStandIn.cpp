@@ -154,7 +154,8 @@ class Board {
       std::printf("received %ld bytes, %ld in all\n", burst_, received_);
       std::fflush(stdout);
     }
-    if (runner_ != nullptr) {
+    // An upload the loader stopped is not run.
+    if (runner_ != nullptr && !stopped_) {
       runner_->Start(image_, nowMs);
       image_.clear();
     }
@@ -213,16 +214,17 @@ int Run(const Options& options) {
   // Whoever started it may stop reading its standard output.
   signal(SIGPIPE, SIG_IGN);
 
-  std::printf("%s\n", slavePath);
-  std::fflush(stdout);
-
   TerminalView view;
   std::unique_ptr<BoardRunner> runner;
   if (options.run.run) {
     runner = std::make_unique<BoardRunner>(options.run, view, options.quiet);
-    if (!runner->Open()) return Fail(options.run.uartLog.c_str());
-    view.Open(std::string("zarn-board  ") + slavePath);
+    if (const char* failed = runner->Open()) return Fail(failed);
   }
+
+  std::printf("%s\n", slavePath);
+  std::fflush(stdout);
+
+  if (runner != nullptr) view.Open(std::string("zarn-board  ") + slavePath);
   bool keys = view.IsOpen();
 
   const double startMs = NowMs();

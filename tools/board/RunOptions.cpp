@@ -28,6 +28,13 @@ bool Number(const char* text, int base, long low, long high, long& value) {
   return errno == 0 && end != text && *end == '\0' && value >= low && value <= high;
 }
 
+// Hex digits, with or without a trailing h: 8000 or 8000h.
+bool Address(const char* text, long& value) {
+  std::string digits = text;
+  if (!digits.empty() && (digits.back() == 'h' || digits.back() == 'H')) digits.pop_back();
+  return Number(digits.c_str(), 16, 0, 0xFFFF, value);
+}
+
 }  // namespace
 
 bool TakeRunOption(int argc, char** argv, int& i, RunOptions& options) {
@@ -40,7 +47,7 @@ bool TakeRunOption(int argc, char** argv, int& i, RunOptions& options) {
     options.fast = true;
   } else if (arg == "--8052") {
     options.is8052 = true;
-  } else if (arg == "--load-at" && value != nullptr && Number(value, 16, 0, 0xFFFF, number)) {
+  } else if (arg == "--load-at" && value != nullptr && Address(value, number)) {
     options.loadAt = static_cast<std::uint16_t>(number);
     ++i;
   } else if (arg == "--clock" && value != nullptr && Number(value, 10, 12, 1000000000L, number)) {

@@ -116,8 +116,9 @@ void TerminalView::Draw(const Picture& picture) {
     }
     lines.push_back(row + "  " + Hex(picture.ports[port], 2));
   }
-  std::string rule = "\x1b[2m\xe2\x94\x80\xe2\x94\x80 serial ";  // ── serial ───
-  for (int i = 10; i < columns_; ++i) rule += "\xe2\x94\x80";
+  // ── serial: keys typed go to the receiver, Ctrl-C quits ───
+  std::string rule = "\x1b[2m\xe2\x94\x80\xe2\x94\x80 serial: keys typed go to the receiver, Ctrl-C quits ";
+  for (int i = 53; i < columns_; ++i) rule += "\xe2\x94\x80";
   lines.push_back(rule + "\x1b[0m");
   const std::size_t textRows = static_cast<std::size_t>(rows_) > lines.size() ? rows_ - lines.size() : 0;
   for (std::string& row : text_.LastRows(textRows, static_cast<std::size_t>(columns_))) lines.push_back(row);
