@@ -190,6 +190,12 @@ int Run(const Options& options) {
   cfmakeraw(&raw);
   if (tcsetattr(slave, TCSANOW, &raw) != 0) return Fail(slavePath);
 
+  TerminalView view;
+  std::unique_ptr<BoardRunner> runner;
+  if (options.run.run) {
+    runner = std::make_unique<BoardRunner>(options.run, view, options.quiet);
+    if (const char* failed = runner->Open()) return Fail(failed);
+  }
   if (!options.link.empty()) {
     struct stat info {};
     if (lstat(options.link.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) unlink(options.link.c_str());
@@ -213,13 +219,6 @@ int Run(const Options& options) {
   sigprocmask(SIG_BLOCK, &stopSignals, &whileWaiting);
   // Whoever started it may stop reading its standard output.
   signal(SIGPIPE, SIG_IGN);
-
-  TerminalView view;
-  std::unique_ptr<BoardRunner> runner;
-  if (options.run.run) {
-    runner = std::make_unique<BoardRunner>(options.run, view, options.quiet);
-    if (const char* failed = runner->Open()) return Fail(failed);
-  }
 
   std::printf("%s\n", slavePath);
   std::fflush(stdout);
