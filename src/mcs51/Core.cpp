@@ -40,6 +40,7 @@ void Core::Reset() {
   sendBusy_ = false;
   receiveBusy_ = false;
   receiveQueue_.clear();
+  UpdateTiming();
 }
 
 std::size_t Core::LoadCode(std::uint16_t at, const std::uint8_t* bytes, std::size_t count) {
@@ -151,11 +152,13 @@ void Core::WriteSfr(std::uint8_t address, std::uint8_t value) {
   }
   byte = value;
   if (address == kTcon) FollowLevelRequests();
+  if (address == kTcon || address == kTmod) UpdateTiming();
   const int port = PortIndex(address);
   if (port < 0 || before == value) return;
   if (port == 3) {
     SamplePort3(before, value);
     FollowLevelRequests();
+    UpdateTiming();
   }
   if (listener_ != nullptr) listener_->PortChanged(port, value);
 }

@@ -99,7 +99,8 @@ class Core {
 
   // After every instruction: timers, the serial port, external interrupt pins.
   void Advance(int cycles);
-  void AdvanceTimers(unsigned counts);
+  // Which timers count machine cycles, kept up at writes to TMOD, TCON, P3.
+  void UpdateTiming();
   // Level-triggered external requests follow their pins, at every write to
   // P3 or TCON.
   void FollowLevelRequests();
@@ -124,6 +125,8 @@ class Core {
   std::uint8_t operand2_ = 0;
   std::uint64_t cycles_ = 0;
   Listener* listener_ = nullptr;
+  static constexpr std::uint8_t kTimer0Counts = 1, kTimer1Counts = 2, kTl0Counts = 4, kTh0Counts = 8;
+  std::uint8_t timing_ = 0;
 
   // Interrupts: the levels in service (bit 0 low, bit 1 high), and whether
   // the instruction just run holds off the next interrupt (RETI, IE, IP).

@@ -34,13 +34,31 @@ bool Core::TimerRuns(int timer) const {
 
 void Core::Advance(int cycles) {
   cycles_ += static_cast<std::uint64_t>(cycles);
-  const std::uint8_t tmod = SfrByte(kTmod);
-  if ((SfrByte(kTcon) & (kTr0 | kTr1)) != 0 || (tmod & 3) == 3) AdvanceTimers(static_cast<unsigned>(cycles));
+  const auto counts = static_cast<unsigned>(cycles);
+  if (timing_ != 0) {
+    if ((timing_ & kTimer0Counts) != 0) CountTimer(0, counts);
+    if ((timing_ & kTimer1Counts) != 0) CountTimer(1, counts);
+    if ((timing_ & (kTl0Counts | kTh0Counts)) != 0) CountTimer0Mode3(counts);
+  }
   // Modes 0 and 2 take their clock from the oscillator.
   const std::uint8_t scon = SfrByte(kScon);
   if ((scon & 0x40) == 0 && (sendBusy_ || receiveBusy_ || !receiveQueue_.empty())) {
-    ClockSerial(static_cast<unsigned>(SerialMode(scon) == 0 ? cycles : cycles * 12));
+    ClockSerial(SerialMode(scon) == 0 ? counts : counts * 12);
   }
+}
+
+void Core::UpdateTiming() {
+  const std::uint8_t tmod = SfrByte(kTmod);
+  std::uint8_t timing = 0;
+  const bool timer0Counts = (tmod & kCounter) == 0 && TimerRuns(0);
+  if ((tmod & 3) == 3) {
+    if (timer0Counts) timing |= kTl0Counts;
+    if ((SfrByte(kTcon) & kTr1) != 0) timing |= kTh0Counts;
+  } else if (timer0Counts) {
+    timing |= kTimer0Counts;
+  }
+  if ((tmod & (kCounter << 4)) == 0 && TimerRuns(1)) timing |= kTimer1Counts;
+  timing_ = timing;
 }
 
 void Core::FollowLevelRequests() {
@@ -48,16 +66,6 @@ void Core::FollowLevelRequests() {
   const std::uint8_t p3 = SfrByte(kP3);
   if ((tcon & kIt0) == 0) tcon = With(tcon, kIe0, (p3 & kInt0Pin) == 0);
   if ((tcon & kIt1) == 0) tcon = With(tcon, kIe1, (p3 & kInt1Pin) == 0);
-}
-
-void Core::AdvanceTimers(unsigned counts) {
-  const std::uint8_t tmod = SfrByte(kTmod);
-  if ((tmod & 3) == 3) {
-    CountTimer0Mode3(counts);
-  } else if ((tmod & kCounter) == 0 && TimerRuns(0)) {
-    CountTimer(0, counts);
-  }
-  if ((tmod & (kCounter << 4)) == 0 && TimerRuns(1)) CountTimer(1, counts);
 }
 
 void Core::CountTimer(int timer, unsigned counts) {
@@ -106,12 +114,12 @@ void Core::CountTimer(int timer, unsigned counts) {
 
 void Core::CountTimer0Mode3(unsigned counts) {
   std::uint8_t& tcon = SfrByte(kTcon);
-  if ((SfrByte(kTmod) & kCounter) == 0 && TimerRuns(0)) {
+  if ((timing_ & kTl0Counts) != 0) {
     const unsigned tl = SfrByte(kTl0) + counts;
     SfrByte(kTl0) = static_cast<std::uint8_t>(tl);
     if (tl > 0xFF) tcon |= kTf0;
   }
-  if ((tcon & kTr1) != 0) {
+  if ((timing_ & kTh0Counts) != 0) {
     const unsigned th = SfrByte(kTh0) + counts;
     SfrByte(kTh0) = static_cast<std::uint8_t>(th);
     if (th > 0xFF) tcon |= kTf1;
