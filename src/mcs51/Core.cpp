@@ -141,13 +141,9 @@ void Core::WriteSfr(std::uint8_t address, std::uint8_t value) {
   std::uint8_t& byte = SfrByte(address);
   const std::uint8_t before = byte;
   switch (address) {
-    case kSbuf:
-      StartSending(value);
-      return;
+    case kSbuf: StartSending(value); return;
     case kIe:
-    case kIp:
-      holdInterrupt_ = true;
-      break;
+    case kIp: holdInterrupt_ = true; break;
     default: break;
   }
   byte = value;

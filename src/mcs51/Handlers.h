@@ -23,7 +23,7 @@ void ComplementA(Core& core, std::uint8_t opcode);
 void RotateFamily(Core& core, std::uint8_t opcode);  // RR, RRC, RL, RLC
 void SwapA(Core& core, std::uint8_t opcode);
 // Bits.cpp
-void SetBitFamily(Core& core, std::uint8_t opcode);  // CLR, SETB, CPL on bits and C
+void SetBitFamily(Core& core, std::uint8_t opcode);      // CLR, SETB, CPL on bits and C
 void CarryLogicFamily(Core& core, std::uint8_t opcode);  // ANL/ORL C,bit and C,/bit
 void MoveCarryFromBit(Core& core, std::uint8_t opcode);
 void MoveBitFromCarry(Core& core, std::uint8_t opcode);

@@ -195,9 +195,8 @@ void Core::SamplePort3(std::uint8_t before, std::uint8_t after) {
 int Core::TakeInterrupt() {
   const std::uint8_t tcon = SfrByte(kTcon);
   std::uint8_t requests = static_cast<std::uint8_t>(
-      ((tcon & kIe0) != 0 ? 0x01 : 0) | ((tcon & kTf0) != 0 ? 0x02 : 0) |
-      ((tcon & kIe1) != 0 ? 0x04 : 0) | ((tcon & kTf1) != 0 ? 0x08 : 0) |
-      ((SfrByte(kScon) & (kRi | kTi)) != 0 ? 0x10 : 0));
+      ((tcon & kIe0) != 0 ? 0x01 : 0) | ((tcon & kTf0) != 0 ? 0x02 : 0) | ((tcon & kIe1) != 0 ? 0x04 : 0) |
+      ((tcon & kTf1) != 0 ? 0x08 : 0) | ((SfrByte(kScon) & (kRi | kTi)) != 0 ? 0x10 : 0));
   requests &= SfrByte(kIe) & 0x1F;
   // A high-level handler is never interrupted; a low-level one only by a
   // high-level request.

@@ -22,9 +22,7 @@ void MoveToDirect(Core& core, std::uint8_t opcode) {
 }
 
 // A6-A7 @Ri,direct; A8-AF Rn,direct.
-void MoveFromDirect(Core& core, std::uint8_t opcode) {
-  SetPlace(core, opcode, core.Direct(core.Operand1()));
-}
+void MoveFromDirect(Core& core, std::uint8_t opcode) { SetPlace(core, opcode, core.Direct(core.Operand1())); }
 
 // F5 direct,A; F6-F7 @Ri,A; F8-FF Rn,A.
 void MoveFromA(Core& core, std::uint8_t opcode) { SetPlace(core, opcode, core.A()); }

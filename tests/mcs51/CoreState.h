@@ -20,11 +20,21 @@ inline Cell Psw(int v) { return {Cell::kPsw, 0, static_cast<std::uint16_t>(v)}; 
 inline Cell Sp(int v) { return {Cell::kSp, 0, static_cast<std::uint16_t>(v)}; }
 inline Cell Dptr(int v) { return {Cell::kDptr, 0, static_cast<std::uint16_t>(v)}; }
 inline Cell Pc(int v) { return {Cell::kPc, 0, static_cast<std::uint16_t>(v)}; }
-inline Cell R(int n, int v) { return {Cell::kReg, static_cast<std::uint16_t>(n), static_cast<std::uint16_t>(v)}; }
-inline Cell D(int at, int v) { return {Cell::kDirect, static_cast<std::uint16_t>(at), static_cast<std::uint16_t>(v)}; }
-inline Cell I(int at, int v) { return {Cell::kIndirect, static_cast<std::uint16_t>(at), static_cast<std::uint16_t>(v)}; }
-inline Cell X(int at, int v) { return {Cell::kExternal, static_cast<std::uint16_t>(at), static_cast<std::uint16_t>(v)}; }
-inline Cell CodeAt(int at, int v) { return {Cell::kCode, static_cast<std::uint16_t>(at), static_cast<std::uint16_t>(v)}; }
+inline Cell R(int n, int v) {
+  return {Cell::kReg, static_cast<std::uint16_t>(n), static_cast<std::uint16_t>(v)};
+}
+inline Cell D(int at, int v) {
+  return {Cell::kDirect, static_cast<std::uint16_t>(at), static_cast<std::uint16_t>(v)};
+}
+inline Cell I(int at, int v) {
+  return {Cell::kIndirect, static_cast<std::uint16_t>(at), static_cast<std::uint16_t>(v)};
+}
+inline Cell X(int at, int v) {
+  return {Cell::kExternal, static_cast<std::uint16_t>(at), static_cast<std::uint16_t>(v)};
+}
+inline Cell CodeAt(int at, int v) {
+  return {Cell::kCode, static_cast<std::uint16_t>(at), static_cast<std::uint16_t>(v)};
+}
 
 inline void Apply(mcs51::Core& core, const Cell& cell) {
   const auto byte = static_cast<std::uint8_t>(cell.value);
@@ -63,8 +73,8 @@ inline std::uint16_t Read(const mcs51::Core& core, const Cell& cell) {
 }
 
 inline std::string Describe(const Cell& cell) {
-  static const char* const kNames[] = {"A", "B", "PSW", "SP", "DPTR", "PC", "R", "direct ",
-                                       "indirect ", "external ", "code "};
+  static const char* const kNames[] = {"A", "B",       "PSW",       "SP",        "DPTR", "PC",
+                                       "R", "direct ", "indirect ", "external ", "code "};
   std::string name = kNames[cell.where];
   if (cell.where >= Cell::kReg) name += std::to_string(cell.address);
   return name;

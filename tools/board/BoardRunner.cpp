@@ -61,12 +61,14 @@ void BoardRunner::Start(const std::vector<std::uint8_t>& image, double nowMs) {
   char where[64];
   std::snprintf(where, sizeof where, "%zu bytes at %04Xh", loaded, options_.loadAt);
   program_ = where;
-  if (loaded < image.size()) program_ += ", " + std::to_string(image.size() - loaded) + " past FFFFh left out";
+  if (loaded < image.size())
+    program_ += ", " + std::to_string(image.size() - loaded) + " past FFFFh left out";
   program_ += options_.fast ? ", unpaced" : ", " + Megahertz(options_.clockHz);
   startMs_ = nowMs;
   traced_ = 0;
   if (!options_.trace.empty()) trace_ = std::fopen(options_.trace.c_str(), "w");
-  if (!options_.trace.empty() && trace_ == nullptr) program_ += ", no trace: " + options_.trace + " cannot be written";
+  if (!options_.trace.empty() && trace_ == nullptr)
+    program_ += ", no trace: " + options_.trace + " cannot be written";
   if (!quiet_ && !view_.IsOpen()) {
     std::printf("running %s\n", program_.c_str());
     std::fflush(stdout);
@@ -148,7 +150,8 @@ void BoardRunner::ByteSent(std::uint8_t byte) {
 void BoardRunner::Draw(double nowMs) {
   lastDrawMs_ = nowMs;
   if (!view_.IsOpen()) return;
-  TerminalView::Picture picture{status_, core_ != nullptr ? detail_ : std::string(), {0xFF, 0xFF, 0xFF, 0xFF}, 0};
+  TerminalView::Picture picture{
+      status_, core_ != nullptr ? detail_ : std::string(), {0xFF, 0xFF, 0xFF, 0xFF}, 0};
   if (core_ != nullptr) {
     const std::uint8_t ports[4] = {mcs51::kP0, mcs51::kP1, mcs51::kP2, mcs51::kP3};
     for (int i = 0; i < 4; ++i) picture.ports[i] = core_->Direct(ports[i]);

@@ -48,7 +48,8 @@ std::deque<std::string> SerialText::LastRows(std::size_t rows, std::size_t width
     const std::size_t pieces = line->empty() ? 1 : (line->size() + width - 1) / width;
     for (std::size_t piece = pieces; piece-- > 0 && out.size() < rows;) {
       std::string row;
-      for (std::size_t i = piece * width; i < line->size() && i < (piece + 1) * width; ++i) AppendUtf8(row, (*line)[i]);
+      for (std::size_t i = piece * width; i < line->size() && i < (piece + 1) * width; ++i)
+        AppendUtf8(row, (*line)[i]);
       out.push_front(row);
     }
   }

@@ -15,8 +15,8 @@ namespace {
 // Alternate screen, no autowrap (long lines are cut), no cursor; and back.
 const char kEnter[] = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[2J";
 const char kLeave[] = "\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l";
-const char kLit[] = "\x1b[1;31m\xe2\x97\x8f\x1b[0m";    // red ●
-const char kDark[] = "\x1b[2m\xe2\x97\x8b\x1b[0m";      // dim ○
+const char kLit[] = "\x1b[1;31m\xe2\x97\x8f\x1b[0m";  // red ●
+const char kDark[] = "\x1b[2m\xe2\x97\x8b\x1b[0m";    // dim ○
 const int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
 
 // For the crash handler, which may use only what is async-signal-safe.
