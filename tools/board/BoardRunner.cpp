@@ -49,6 +49,7 @@ const char* BoardRunner::Open() {
 
 void BoardRunner::Loading(std::size_t bytesSoFar) {
   core_.reset();
+  for (std::uint8_t& bits : wentLow_) bits = 0;
   if (trace_ != nullptr) std::fclose(trace_);
   trace_ = nullptr;
   status_ = "loading: " + std::to_string(bytesSoFar) + " bytes";
@@ -133,6 +134,10 @@ void BoardRunner::TraceOne() {
   ++traced_;
 }
 
+void BoardRunner::PortChanged(int port, std::uint8_t latch) {
+  wentLow_[port] |= static_cast<std::uint8_t>(~latch);
+}
+
 void BoardRunner::ByteSent(std::uint8_t byte) {
   if (uartLog_ >= 0) {
     ssize_t written = 0;
@@ -151,10 +156,14 @@ void BoardRunner::Draw(double nowMs) {
   lastDrawMs_ = nowMs;
   if (!view_.IsOpen()) return;
   TerminalView::Picture picture{
-      status_, core_ != nullptr ? detail_ : std::string(), {0xFF, 0xFF, 0xFF, 0xFF}, 0};
+      status_, core_ != nullptr ? detail_ : std::string(), {0xFF, 0xFF, 0xFF, 0xFF}, {}, 0};
   if (core_ != nullptr) {
     const std::uint8_t ports[4] = {mcs51::kP0, mcs51::kP1, mcs51::kP2, mcs51::kP3};
-    for (int i = 0; i < 4; ++i) picture.ports[i] = core_->Direct(ports[i]);
+    for (int i = 0; i < 4; ++i) {
+      picture.ports[i] = core_->Direct(ports[i]);
+      picture.wentLow[i] = wentLow_[i];
+      wentLow_[i] = 0;
+    }
     picture.pc = core_->Pc();
   }
   view_.Draw(picture);

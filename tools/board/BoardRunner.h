@@ -34,7 +34,7 @@ class BoardRunner : public mcs51::Listener {
   // returns the milliseconds it may wait before the next call.
   int Tick(double nowMs);
 
-  void PortChanged(int, std::uint8_t) override {}
+  void PortChanged(int port, std::uint8_t latch) override;
   void ByteSent(std::uint8_t byte) override;
 
  private:
@@ -54,4 +54,6 @@ class BoardRunner : public mcs51::Listener {
   int uartLog_ = -1;
   std::FILE* trace_ = nullptr;
   long traced_ = 0;
+  // A lamp that blinks faster than the view is drawn still shows lit.
+  std::uint8_t wentLow_[4] = {};
 };

@@ -111,7 +111,8 @@ void TerminalView::Draw(const Picture& picture) {
   for (int port = 0; port < 4; ++port) {
     std::string row = " P" + std::to_string(port) + "   ";
     for (int bit = 7; bit >= 0; --bit) {
-      row += (picture.ports[port] >> bit & 1) == 0 ? kLit : kDark;
+      const bool low = (picture.ports[port] >> bit & 1) == 0 || (picture.wentLow[port] >> bit & 1) != 0;
+      row += low ? kLit : kDark;
       row += ' ';
     }
     lines.push_back(row + "  " + Hex(picture.ports[port], 2));

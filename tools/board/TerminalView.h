@@ -12,9 +12,10 @@
 class TerminalView {
  public:
   struct Picture {
-    std::string status;  // next to the title
-    std::string detail;  // next to the program counter
-    std::uint8_t ports[4];
+    std::string status;       // next to the title
+    std::string detail;       // next to the program counter
+    std::uint8_t ports[4];    // the latches
+    std::uint8_t wentLow[4];  // bits that were 0 at some time since the last picture
     std::uint16_t pc;
   };
 
