@@ -128,12 +128,18 @@ std::string ContentsOnceThere(const std::string& path, const std::string& expect
 TEST(VirtualBoard, RunsEachUploadedProgramAndShowsWhatItSends) {
   QTemporaryDir logDir;
   const std::string log = logDir.filePath(QStringLiteral("uart")).toStdString();
-  StandInUpload upload(ZARN_BOARD_PROGRAM, Greeting("hello\r\n"), {"--run", "--fast", "--uart-log", log});
+  const std::string trace = logDir.filePath(QStringLiteral("trace")).toStdString();
+  StandInUpload upload(ZARN_BOARD_PROGRAM, Greeting("hello\r\n"),
+                       {"--run", "--fast", "--uart-log", log, "--trace", trace, "--trace-limit", "3"});
   ASSERT_TRUE(upload.Ready());
 
   upload.PressRun();
   EXPECT_TRUE(upload.Boxes().empty());
   EXPECT_EQ(ContentsOnceThere(log, "hello\r\n"), "hello\r\n");
+  const std::string registers = "A=00 B=00 PSW=00 SP=07 DPTR=0000 R0-R7=00 00 00 00 00 00 00 00\n";
+  const std::string firstThree =
+      "0000  75 89 20  " + registers + "0003  75 8D FD  " + registers + "0006  75 98 40  " + registers;
+  EXPECT_EQ(ContentsOnceThere(trace, firstThree), firstThree);
 
   // The next upload stops the program and runs the new one.
   ASSERT_TRUE(upload.WriteImage(Greeting("bye\r\n")));
