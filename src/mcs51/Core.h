@@ -97,7 +97,7 @@ class Core {
   std::uint8_t& SfrByte(std::uint8_t address) { return sfr_[address - 0x80]; }
   std::uint8_t SfrByte(std::uint8_t address) const { return sfr_[address - 0x80]; }
 
-  // After every instruction: timers, the serial port, external interrupt pins.
+  // After every instruction, by its cycles: the timers and the serial port.
   void Advance(int cycles);
   // Which timers count machine cycles, kept up at writes to TMOD, TCON, P3.
   void UpdateTiming();
@@ -111,6 +111,7 @@ class Core {
   void ClockSerial(unsigned ticks);
   std::uint32_t FrameTicks() const;
   void StartSending(std::uint8_t byte);
+  // Falling edges on P3: edge-triggered requests and the counter inputs.
   void SamplePort3(std::uint8_t before, std::uint8_t after);
   // The interrupt call, if one is due: its cycles, else 0.
   int TakeInterrupt();
@@ -134,7 +135,8 @@ class Core {
   bool holdInterrupt_ = false;
 
   // Serial port: ticks are timer 1 overflows in modes 1 and 3, machine
-  // cycles in modes 0 and 2. Counting down to the end of a frame.
+  // cycles in mode 0, oscillator periods in mode 2. Counting down to the
+  // end of a frame.
   std::uint8_t receiveBuffer_ = 0;
   std::uint8_t sending_ = 0;
   bool sendBusy_ = false;
