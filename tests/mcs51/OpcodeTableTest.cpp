@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
 #include "Core.h"
 #include "Opcodes.h"
 
@@ -42,6 +47,34 @@ TEST(OpcodeTable, EveryOpcodeRunsInItsCycles) {
     core.SetPc(0x0100);
     EXPECT_EQ(core.Step(), Expected(kCycles, opcode)) << std::hex << opcode;
   }
+}
+
+// The reference listing of every instruction form, as the assembler the
+// course material uses wrote it: each instruction line's bytes begin with
+// the opcode and number as many as its length.
+TEST(OpcodeTable, LengthsAgreeWithTheReferenceListing) {
+  std::ifstream listing(MCS51_REFERENCE_LISTING);
+  if (!listing) GTEST_SKIP() << "no reference listing at " << MCS51_REFERENCE_LISTING;
+  std::set<int> seen;
+  std::string line;
+  while (std::getline(listing, line)) {
+    const std::string field = line.size() > 24 ? line.substr(12, 12) : std::string("-");
+    if (field.find_first_not_of("0123456789ABCDEF ") != std::string::npos) continue;
+    std::string source = line.substr(24);
+    const std::size_t label = source.find(':');
+    if (label != std::string::npos && source.find_first_of(" \t") > label) source.erase(0, label + 1);
+    source.erase(0, source.find_first_not_of(" \t"));
+    if (source.empty() || source[0] == '.' || source[0] == ';') continue;
+    std::istringstream fieldBytes(field);
+    std::vector<int> bytes;
+    std::string hex;
+    while (fieldBytes >> hex) bytes.push_back(std::stoi(hex, nullptr, 16));
+    if (bytes.empty()) continue;
+    const auto opcode = static_cast<std::uint8_t>(bytes[0]);
+    EXPECT_EQ(mcs51::OpcodeRow(opcode).length, bytes.size()) << line;
+    seen.insert(opcode);
+  }
+  EXPECT_GE(seen.size(), 250u) << "opcodes the listing shows";
 }
 
 }  // namespace
