@@ -54,12 +54,20 @@ class StandInUpload {
 
   // Presses "Run", then stops the stand-in and returns what it received.
   std::vector<BoardProcess::Received> Run() {
+    PressRun();
+    return board_->Stop();
+  }
+
+  // Presses "Run" and leaves the stand-in running.
+  void PressRun() {
     ModalBoxCatcher catcher;
     line_.events.clear();
     window_->ButtonRun->click();
     boxes_ = catcher.boxes;
-    return board_->Stop();
   }
+
+  // The image the next "Run" sends.
+  bool WriteImage(const QByteArray& image) { return dir_.Write(QStringLiteral("work.bin"), image); }
 
   // What the program did on the line during the latest Run.
   const TimedPlatform& Line() const { return line_; }

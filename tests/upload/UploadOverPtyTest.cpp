@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
 #include <chrono>
+#include <fstream>
+#include <iterator>
+#include <thread>
 
 #include "QtPrinters.h"
 #include "RSCOM.h"
@@ -117,6 +121,60 @@ TEST(UploadOverPty, BoardGoneMidwayStopsAtTheByteInHandWithTheReason) {
   }
   EXPECT_EQ(after, (std::vector<std::string>{"write", "close"})) << "no end sequence into nothing";
   EXPECT_EQ(serial::CurrentPortHandle(), serial::kNoHandle);
+}
+
+// Sends `text` at 9600 baud once, then waits in a loop:
+//   mov TMOD,#20h / mov TH1,#0FDh / mov SCON,#40h / setb TR1 / mov dptr,#text
+//   next: clr a / movc a,@a+dptr / jz $ / mov SBUF,a / jnb TI,$ / clr TI
+//         inc dptr / sjmp next
+//   text: .db <text>,0
+QByteArray Greeting(const char* text) {
+  const unsigned char code[] = {0x75, 0x89, 0x20, 0x75, 0x8D, 0xFD, 0x75, 0x98, 0x40, 0xD2,
+                                0x8E, 0x90, 0x00, 0x1C, 0xE4, 0x93, 0x60, 0xFE, 0xF5, 0x99,
+                                0x30, 0x99, 0xFD, 0xC2, 0x99, 0xA3, 0x80, 0xF2};
+  QByteArray image(reinterpret_cast<const char*>(code), sizeof code);
+  image.append(text);
+  image.append('\0');
+  return image;
+}
+
+// The file's bytes once they are `expected`, or what they were after 10 s.
+std::string ContentsOnceThere(const std::string& path, const std::string& expected) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  std::string contents;
+  do {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::ifstream file(path, std::ios::binary);
+    contents.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  } while (contents != expected && std::chrono::steady_clock::now() < deadline);
+  return contents;
+}
+
+TEST(VirtualBoard, RunsEachUploadedProgramAndShowsWhatItSends) {
+  QTemporaryDir logDir;
+  const std::string log = logDir.filePath(QStringLiteral("uart")).toStdString();
+  const std::string trace = logDir.filePath(QStringLiteral("trace")).toStdString();
+  StandInUpload upload(ZARN_BOARD_PROGRAM, Greeting("hello\r\n"),
+                       {"--run", "--fast", "--uart-log", log, "--trace", trace, "--trace-limit", "3"});
+  ASSERT_TRUE(upload.Ready());
+
+  upload.PressRun();
+  EXPECT_TRUE(upload.Boxes().empty());
+  EXPECT_EQ(ContentsOnceThere(log, "hello\r\n"), "hello\r\n");
+  const std::string registers = "A=00 B=00 PSW=00 SP=07 DPTR=0000 R0-R7=00 00 00 00 00 00 00 00\n";
+  const std::string firstThree =
+      "0000  75 89 20  " + registers + "0003  75 8D FD  " + registers + "0006  75 98 40  " + registers;
+  EXPECT_EQ(ContentsOnceThere(trace, firstThree), firstThree);
+
+  // The next upload stops the program and runs the new one.
+  ASSERT_TRUE(upload.WriteImage(Greeting("bye\r\n")));
+  upload.PressRun();
+  EXPECT_TRUE(upload.Boxes().empty());
+  EXPECT_EQ(ContentsOnceThere(log, "hello\r\nbye\r\n"), "hello\r\nbye\r\n");
+
+  const std::vector<BoardProcess::Received> received = upload.Run();
+  EXPECT_EQ(received.size(), static_cast<std::size_t>(Greeting("hello\r\n").size() + 2 * Greeting("bye\r\n").size()))
+      << "three uploads, every byte recorded";
 }
 
 }  // namespace

@@ -17,7 +17,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <memory>
 #include <string>
+#include <vector>
+
+#include "BoardRunner.h"
+#include "RunOptions.h"
+#include "TerminalView.h"
 
 namespace {
 
@@ -59,6 +65,7 @@ struct Options {
   long stopAfter = -1;
   long ahead = 1;
   bool quiet = false;
+  RunOptions run;
 };
 
 bool ParseNumber(const char* text, int base, long low, long high, long& value) {
@@ -74,8 +81,10 @@ int Parse(int argc, char** argv, Options& options) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
     long number = 0;
+    if (TakeRunOption(argc, argv, i, options.run)) continue;
     if (arg == "--help") {
       std::fputs(kUsage, stdout);
+      std::fputs(kRunUsage, stdout);
       return -1;
     } else if (arg == "--silent") {
       options.silent = true;
@@ -92,7 +101,7 @@ int Parse(int argc, char** argv, Options& options) {
     } else if (arg == "--ahead" && hasValue && ParseNumber(argv[++i], 10, 1, 256, number)) {
       options.ahead = number;
     } else {
-      std::fprintf(stderr, "zarn-board: bad option %s\n%s", arg.c_str(), kUsage);
+      std::fprintf(stderr, "zarn-board: bad option %s\n%s%s", arg.c_str(), kUsage, kRunUsage);
       return 2;
     }
   }
@@ -112,8 +121,10 @@ int Fail(const char* what) {
 
 class Board {
  public:
-  Board(const Options& options, int master, int record)
-      : options_(options), master_(master), record_(record) {}
+  // runner: the virtual board that runs each image, or none; quiet: print
+  // nothing, as when the terminal view shows it.
+  Board(const Options& options, int master, int record, BoardRunner* runner, bool quiet)
+      : options_(options), master_(master), record_(record), runner_(runner), quiet_(quiet) {}
 
   // Answers up to the byte after the last one received, plus those asked ahead.
   void Answer() {
@@ -130,16 +141,23 @@ class Board {
       if (record_ >= 0) dprintf(record_, "%.3f %02X\n", atMs, bytes[i]);
       ++received_;
       ++burst_;
+      if (runner_ != nullptr) image_.push_back(bytes[i]);
     }
+    if (runner_ != nullptr) runner_->Loading(image_.size());
     lastByteMs_ = atMs;
     Answer();
   }
 
   void Quiet(double nowMs) {
     if (burst_ == 0 || nowMs - lastByteMs_ < kBurstEndMs) return;
-    if (!options_.quiet) {
+    if (!quiet_) {
       std::printf("received %ld bytes, %ld in all\n", burst_, received_);
       std::fflush(stdout);
+    }
+    // An upload the loader stopped is not run.
+    if (runner_ != nullptr && !stopped_) {
+      runner_->Start(image_, nowMs);
+      image_.clear();
     }
     burst_ = 0;
   }
@@ -153,6 +171,9 @@ class Board {
   long burst_ = 0;
   double lastByteMs_ = 0;
   bool stopped_ = false;
+  BoardRunner* runner_;
+  bool quiet_;
+  std::vector<std::uint8_t> image_;
 };
 
 int Run(const Options& options) {
@@ -169,6 +190,12 @@ int Run(const Options& options) {
   cfmakeraw(&raw);
   if (tcsetattr(slave, TCSANOW, &raw) != 0) return Fail(slavePath);
 
+  TerminalView view;
+  std::unique_ptr<BoardRunner> runner;
+  if (options.run.run) {
+    runner = std::make_unique<BoardRunner>(options.run, view, options.quiet);
+    if (const char* failed = runner->Open()) return Fail(failed);
+  }
   if (!options.link.empty()) {
     struct stat info {};
     if (lstat(options.link.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) unlink(options.link.c_str());
@@ -196,13 +223,17 @@ int Run(const Options& options) {
   std::printf("%s\n", slavePath);
   std::fflush(stdout);
 
+  if (runner != nullptr) view.Open(std::string("zarn-board  ") + slavePath);
+  bool keys = view.IsOpen();
+
   const double startMs = NowMs();
-  Board board(options, master, record);
+  Board board(options, master, record, runner.get(), options.quiet || view.IsOpen());
   board.Answer();
   while (stopSignal == 0) {
-    pollfd entry{master, POLLIN, 0};
-    const timespec wake{0, kWakeMs * 1000000L};
-    const int ready = ppoll(&entry, 1, &wake, &whileWaiting);
+    pollfd entries[2] = {{master, POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+    const int waitMs = runner != nullptr ? runner->Tick(NowMs() - startMs) : kWakeMs;
+    const timespec wake{0, waitMs * 1000000L};
+    const int ready = ppoll(entries, keys ? 2 : 1, &wake, &whileWaiting);
     const double nowMs = NowMs() - startMs;
     // The program asks for exclusive use at every open, and exclusive use
     // outlives its close while the terminal lives on: without this a plain
@@ -214,8 +245,15 @@ int Run(const Options& options) {
       continue;
     }
     std::uint8_t bytes[64];
-    const ssize_t count = read(master, bytes, sizeof bytes);
-    if (count > 0) board.Received(bytes, count, nowMs);
+    if ((entries[0].revents & POLLIN) != 0) {
+      const ssize_t count = read(master, bytes, sizeof bytes);
+      if (count > 0) board.Received(bytes, count, nowMs);
+    }
+    if (keys && (entries[1].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+      const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
+      keys = count > 0 || (count < 0 && errno == EINTR);
+      if (count > 0) runner->Typed(bytes, static_cast<std::size_t>(count));
+    }
   }
 
   if (!options.link.empty()) unlink(options.link.c_str());

@@ -1,0 +1,149 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "Sfr.h"
+
+namespace mcs51 {
+
+// What the core reports while it runs.
+class Listener {
+ public:
+  virtual ~Listener() = default;
+  // A port latch (0 to 3) took a new value.
+  virtual void PortChanged(int port, std::uint8_t latch) = 0;
+  // The serial port finished sending a byte.
+  virtual void ByteSent(std::uint8_t byte) = 0;
+};
+
+// An 8051 (or 8052, with its upper 128 bytes of internal RAM) with a 64 KiB
+// code space, 64 KiB external RAM, timers 0 and 1, the serial port and the
+// five interrupt sources. It counts time only in machine cycles.
+class Core {
+ public:
+  explicit Core(bool is8052 = false);
+
+  // The registers as after a reset; code and external RAM are kept.
+  void Reset();
+  // Copies bytes into the code space from `at` on; returns how many fit.
+  std::size_t LoadCode(std::uint16_t at, const std::uint8_t* bytes, std::size_t count);
+  void SetListener(Listener* listener) { listener_ = listener; }
+
+  // Runs whole instructions until `cycles` machine cycles have passed;
+  // returns the cycles taken, which may overshoot by one instruction.
+  std::uint64_t Run(std::uint64_t cycles);
+  // One instruction, then the call of an interrupt if one is due; its cycles.
+  int Step();
+  std::uint64_t Cycles() const { return cycles_; }
+
+  // A byte arriving at the serial receiver; it waits until the receiver is
+  // enabled and RI is clear, then takes one frame time to come in.
+  void Receive(std::uint8_t byte) { receiveQueue_.push_back(byte); }
+
+  // --- state, for the instruction handlers, tests and traces
+  std::uint16_t Pc() const { return pc_; }
+  void SetPc(std::uint16_t pc) { pc_ = pc; }
+  std::uint8_t A() const { return sfr_[kAcc - 0x80]; }
+  void SetA(std::uint8_t value) { sfr_[kAcc - 0x80] = value; }
+  std::uint8_t B() const { return sfr_[kB - 0x80]; }
+  void SetB(std::uint8_t value) { sfr_[kB - 0x80] = value; }
+  std::uint8_t Sp() const { return sfr_[kSp - 0x80]; }
+  // PSW with P as the parity of A.
+  std::uint8_t Psw() const;
+  bool Carry() const { return (sfr_[kPsw - 0x80] & kCy) != 0; }
+  void SetCarry(bool on) { SetPswBit(kCy, on); }
+  void SetPswBit(std::uint8_t mask, bool on) {
+    std::uint8_t& psw = sfr_[kPsw - 0x80];
+    psw = on ? static_cast<std::uint8_t>(psw | mask) : static_cast<std::uint8_t>(psw & ~mask);
+  }
+  std::uint16_t Dptr() const {
+    return static_cast<std::uint16_t>(sfr_[kDph - 0x80] << 8 | sfr_[kDpl - 0x80]);
+  }
+  void SetDptr(std::uint16_t value) {
+    sfr_[kDph - 0x80] = static_cast<std::uint8_t>(value >> 8);
+    sfr_[kDpl - 0x80] = static_cast<std::uint8_t>(value);
+  }
+  // R0 to R7 of the bank PSW selects.
+  std::uint8_t Reg(int n) const { return iram_[(sfr_[kPsw - 0x80] & 0x18) | n]; }
+  void SetReg(int n, std::uint8_t value) { iram_[(sfr_[kPsw - 0x80] & 0x18) | n] = value; }
+
+  std::uint8_t Direct(std::uint8_t address) const;
+  void SetDirect(std::uint8_t address, std::uint8_t value);
+  // Internal RAM through @Ri or the stack; above 7Fh only on an 8052.
+  std::uint8_t Indirect(std::uint8_t address) const;
+  void SetIndirect(std::uint8_t address, std::uint8_t value);
+  bool Bit(std::uint8_t bit) const;
+  void SetBit(std::uint8_t bit, bool on);
+  std::uint8_t Code(std::uint16_t address) const { return code_[address]; }
+  std::uint8_t External(std::uint16_t address) const { return xram_[address]; }
+  void SetExternal(std::uint16_t address, std::uint8_t value) { xram_[address] = value; }
+  void Push(std::uint8_t value);
+  std::uint8_t Pop();
+  // The serial port's receive buffer, which reading SBUF gives.
+  std::uint8_t ReceiveBuffer() const { return receiveBuffer_; }
+
+  // The bytes after the opcode of the instruction being run.
+  std::uint8_t Operand1() const { return operand1_; }
+  std::uint8_t Operand2() const { return operand2_; }
+  // RETI: leaves the interrupt level in service.
+  void ReturnFromInterrupt();
+
+ private:
+  std::uint8_t ReadSfr(std::uint8_t address) const;
+  void WriteSfr(std::uint8_t address, std::uint8_t value);
+  std::uint8_t& SfrByte(std::uint8_t address) { return sfr_[address - 0x80]; }
+  std::uint8_t SfrByte(std::uint8_t address) const { return sfr_[address - 0x80]; }
+
+  // After every instruction, by its cycles: the timers and the serial port.
+  void Advance(int cycles);
+  // Which timers count machine cycles, kept up at writes to TMOD, TCON, P3.
+  void UpdateTiming();
+  // Level-triggered external requests follow their pins, at every write to
+  // P3 or TCON.
+  void FollowLevelRequests();
+  bool TimerRuns(int timer) const;
+  void CountTimer(int timer, unsigned counts);
+  void CountTimer0Mode3(unsigned counts);
+  void Timer1Overflowed(unsigned times);
+  void ClockSerial(unsigned ticks);
+  std::uint32_t FrameTicks() const;
+  void StartSending(std::uint8_t byte);
+  // Falling edges on P3: edge-triggered requests and the counter inputs.
+  void SamplePort3(std::uint8_t before, std::uint8_t after);
+  // The interrupt call, if one is due: its cycles, else 0.
+  int TakeInterrupt();
+
+  std::vector<std::uint8_t> code_;
+  std::vector<std::uint8_t> xram_;
+  std::uint8_t iram_[256] = {};
+  std::uint8_t sfr_[128] = {};
+  bool is8052_;
+  std::uint16_t pc_ = 0;
+  std::uint8_t operand1_ = 0;
+  std::uint8_t operand2_ = 0;
+  std::uint64_t cycles_ = 0;
+  Listener* listener_ = nullptr;
+  static constexpr std::uint8_t kTimer0Counts = 1, kTimer1Counts = 2, kTl0Counts = 4, kTh0Counts = 8;
+  std::uint8_t timing_ = 0;
+
+  // Interrupts: the levels in service (bit 0 low, bit 1 high), and whether
+  // the instruction just run holds off the next interrupt (RETI, IE, IP).
+  std::uint8_t inService_ = 0;
+  bool holdInterrupt_ = false;
+
+  // Serial port: ticks are timer 1 overflows in modes 1 and 3, machine
+  // cycles in mode 0, oscillator periods in mode 2. Counting down to the
+  // end of a frame.
+  std::uint8_t receiveBuffer_ = 0;
+  std::uint8_t sending_ = 0;
+  bool sendBusy_ = false;
+  std::uint32_t sendTicksLeft_ = 0;
+  bool receiveBusy_ = false;
+  std::uint32_t receiveTicksLeft_ = 0;
+  std::deque<std::uint8_t> receiveQueue_;
+};
+
+}  // namespace mcs51

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+
+// The text a program sends through its serial port, as a terminal would
+// show it: lines end at LF, CR returns to the line's start, backspace steps
+// back, tab goes to the next multiple of eight. Bytes are Latin-1.
+class SerialText {
+ public:
+  void Add(std::uint8_t byte);
+  // The last `rows` screen rows of the text, each line cut into rows of
+  // `width` characters, in UTF-8.
+  std::deque<std::string> LastRows(std::size_t rows, std::size_t width) const;
+
+ private:
+  static constexpr std::size_t kMostLines = 2000;
+  std::deque<std::u32string> lines_{std::u32string()};
+  std::size_t column_ = 0;
+};
