@@ -9,6 +9,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include "WindowFonts.h"
 #include "ZarnError.h"
 
 namespace {
@@ -46,10 +47,7 @@ void KeepOwnerAndMode(const QString& name, QSaveFile& file) {
 }  // namespace
 
 TextPane::TextPane(QWidget* parent) : QPlainTextEdit(parent) {
-  QFont font(QStringLiteral("Courier New"));
-  font.setStyleHint(QFont::TypeWriter);
-  font.setPixelSize(13);
-  setFont(font);
+  setFont(PaneFont());
   setLineWrapMode(QPlainTextEdit::NoWrap);
   setWordWrapMode(QTextOption::NoWrap);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QPushButton>
 #include <QRadioButton>
@@ -11,6 +12,7 @@
 #include "HandlerGuard.h"
 #include "ModalBoxCatcher.h"
 #include "ProgramState.h"
+#include "QtPrinters.h"
 #include "TZarn.h"
 #include "TestProgram.h"
 #include "TextPane.h"
@@ -70,6 +72,30 @@ TEST(Window, LayoutCaptionsAndFirstTexts) {
     EXPECT_EQ(pane->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_EQ(pane->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
   }
+}
+
+// Needs the fonts that tools/install-deps installs: the window then looks
+// as in docs/zarn.png.
+TEST(Window, FacesAndSizeAsInThePicture) {
+  TestProgram program({"COM2"});
+  TZarn& w = *program.window;
+  const auto monospaced = [](const QFont& font) {
+    const QFontMetrics metrics(font);
+    return metrics.horizontalAdvance(QLatin1Char('i')) == metrics.horizontalAdvance(QLatin1Char('W'));
+  };
+  EXPECT_FALSE(monospaced(w.font())) << QFontInfo(w.font()).family().toStdString();
+  EXPECT_EQ(QFontMetrics(w.font()).height(), kDesignTextHeight);
+  EXPECT_EQ(w.size(), QSize(750, 420));
+  for (TextPane* pane : {w.Memo1, w.Memo2}) {
+    EXPECT_TRUE(monospaced(pane->font())) << QFontInfo(pane->font()).family().toStdString();
+    EXPECT_EQ(QFontMetrics(pane->font()).height(), 15);
+  }
+  // A full line of the upload's dump shows all sixteen bytes.
+  w.show();
+  const QString dumpLine = QStringLiteral("0000 ") + QStringLiteral(" FF").repeated(16);
+  const int room = w.Memo2->viewport()->width() - static_cast<int>(w.Memo2->document()->documentMargin());
+  EXPECT_LE(QFontMetrics(w.Memo2->font()).horizontalAdvance(dumpLine), room);
+  EXPECT_FALSE(w.windowIcon().pixmap(32, 32).isNull());
 }
 
 TEST(Window, LayoutScalesWithTheTextHeight) {
