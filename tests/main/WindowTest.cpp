@@ -223,6 +223,12 @@ TEST(PortSelection, HintNamesTheDeviceAndWhyTheLastTestFailed) {
     QTest::mouseClick(w.RadioButtonCOM2, Qt::LeftButton);
     EXPECT_FALSE(w.PortHint(2).contains(QLatin1String("failed")));
   }
+  // A node that is not the dialout group's: joining it would not help.
+  program.fakes.port.devices["COM1"] = "/dev/null";
+  program.fakes.port.absentFailure = serial::OpenFailure::PermissionDenied;
+  QTest::mouseClick(w.RadioButtonCOM1, Qt::LeftButton);
+  EXPECT_TRUE(w.PortHint(1).contains(QLatin1String("/dev/null belongs to root:root"))) << w.PortHint(1).toStdString();
+  EXPECT_FALSE(w.PortHint(1).contains(QLatin1String("adduser")));
 }
 
 TEST(ErrorBox, FullStopRule) {
