@@ -82,6 +82,22 @@ chmod 755 "$lab"
 expect_equal "results pane kept" "$(expected_dump "$lab/work.bin")" "$(pane_text results)"
 stop_zarn
 
+echo "== zarn-board --with-zarn: the program with the stand-in as its COM1"
+rm -f "$work/board.rec"
+(cd "$lab" && exec "$board" --with-zarn --quiet --record "$work/board.rec") \
+  >"$work/with-zarn.out" 2>>"$work/board.log" &
+pids+=($!)
+with_zarn=$!
+wait_for 20 window_shown '^Morvane Zarn' || fail "the window did not come up: $(cat "$work/board.log")"
+window=$(visible_window '^Morvane Zarn')
+expect_equal "COM1 is the stand-in" $'Results\nCOM1 ok' "$(pane_text results)"
+click_button Run
+wait_for 60 board_has_received "$(stat -c %s "$lab/work.bin")" || fail "the board did not get the image"
+expect_equal "image from the folder it was started in" "$(image_bytes "$lab/work.bin")" "$(board_bytes)"
+xdotool windowkill "$window"
+wait_for 10 eval '! kill -0 "$with_zarn" 2>/dev/null' || fail "the stand-in outlived the program"
+expect_equal "no mount left behind" "" "$(grep zarn- /proc/self/mountinfo)"
+
 if [ -n "$build" ]; then
   echo "== installed into a fresh prefix, started from its desktop entry"
   prefix="$work/prefix"
