@@ -26,6 +26,7 @@ start_board() {
 }
 board_has_received() { [ -f "$work/board.rec" ] && [ "$(wc -l <"$work/board.rec")" -ge "$1" ]; }
 board_bytes() { awk '{ print $2 }' "$work/board.rec"; }
+caption_is() { [ "$(xdotool getwindowname "$window")" = "$1" ]; }
 image_bytes() { od -An -v -tx1 "$1" | tr 'a-f' 'A-F' | tr -s ' \n' '\n' | sed '/^$/d'; }
 
 echo "== start-up with no serial port at all"
@@ -59,6 +60,8 @@ start_zarn "$lab" --com1 "$board_device"
 expect_equal "COM1 found at start-up" $'Results\nCOM1 ok' "$(pane_text results)"
 click_button Open
 answer_dialog Open "$lab/blink.asm"
+# The dialog is gone from the screen a moment before the handler sets the caption.
+wait_for 10 caption_is "Morvane Zarn     $lab/blink.asm"
 expect_equal "caption after Open" "Morvane Zarn     $lab/blink.asm" "$(xdotool getwindowname "$window")"
 expect_equal "opened program" "$program" "$(pane_text editor)"
 click_button Run
