@@ -1,3 +1,8 @@
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+
+#include <QFile>
 #include <QRadioButton>
 
 #include "ProgramState.h"
@@ -20,14 +25,32 @@ const PortTest kPortTests[] = {
     {"COM2", "COM2:9600,N,8,2", 1},
 };
 
-QString FailureReason(serial::OpenFailure failure) {
+// Joining dialout helps only where the device belongs to that group.
+QString PermissionReason(const QString& device) {
+  struct stat info {};
+  if (!device.isEmpty() && stat(QFile::encodeName(device).constData(), &info) == 0) {
+    const group* owners = getgrgid(info.st_gid);
+    const passwd* owner = getpwuid(info.st_uid);
+    const QString groupName = owners != nullptr ? QString::fromLocal8Bit(owners->gr_name)
+                                                : QString::number(info.st_gid);
+    if (groupName != QLatin1String("dialout")) {
+      const QString userName = owner != nullptr ? QString::fromLocal8Bit(owner->pw_name)
+                                                : QString::number(info.st_uid);
+      return QStringLiteral("permission denied: %1 belongs to %2:%3, not to the dialout group.")
+          .arg(device, userName, groupName);
+    }
+  }
+  return QStringLiteral(
+      "permission denied. Join the dialout group (sudo adduser $USER dialout), "
+      "then log out and in again.");
+}
+
+QString FailureReason(serial::OpenFailure failure, const QString& device) {
   switch (failure) {
     case serial::OpenFailure::NoDevice:
       return QStringLiteral("no such device.");
     case serial::OpenFailure::PermissionDenied:
-      return QStringLiteral(
-          "permission denied. Join the dialout group (sudo adduser $USER dialout), "
-          "then log out and in again.");
+      return PermissionReason(device);
     case serial::OpenFailure::InUse:
       return QStringLiteral("the port is in use by another program.");
     case serial::OpenFailure::Other:
@@ -64,7 +87,10 @@ bool TZarn::OpenPortNoting(int port, const char* mode) {
   return opened;
 }
 
-QString TZarn::OpenFailureReason(int port) const { return FailureReason(lastFailure_[port - 1]); }
+QString TZarn::OpenFailureReason(int port) const {
+  const QString device = QString::fromStdString(PortDevice(kPortTests[port - 1].name));
+  return FailureReason(lastFailure_[port - 1], device);
+}
 
 QString TZarn::RunError(int port, const QString& reason) const {
   const QString name = QLatin1String(kPortTests[port - 1].name);

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QHelpEvent>
+#include <QIcon>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolTip>
@@ -12,6 +13,7 @@
 #include "ProgramState.h"
 #include "RSCOM.h"
 #include "TextPane.h"
+#include "WindowFonts.h"
 
 namespace {
 
@@ -44,9 +46,8 @@ TZarn::~TZarn() {
 void TZarn::CreateControls() {
   setObjectName(QStringLiteral("Zarn"));
   setWindowTitle(QStringLiteral("Morvane Zarn"));
-  QFont windowFont(QStringLiteral("MS Sans Serif"));
-  windowFont.setStyleHint(QFont::SansSerif);
-  windowFont.setPixelSize(11);
+  setWindowIcon(QIcon(QStringLiteral(":/zarn.svg")));
+  const QFont windowFont = WindowFont();
   setFont(windowFont);
 
   ButtonOpen = Make<QPushButton>(this, "ButtonOpen", QStringLiteral("Open"));

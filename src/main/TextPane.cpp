@@ -4,6 +4,7 @@
 #include <QTextCursor>
 
 #include "SourceFile.h"
+#include "WindowFonts.h"
 #include "ZarnError.h"
 
 namespace {
@@ -11,10 +12,7 @@ constexpr int kLineCut = 4096;
 }  // namespace
 
 TextPane::TextPane(QWidget* parent) : QPlainTextEdit(parent) {
-  QFont font(QStringLiteral("Courier New"));
-  font.setStyleHint(QFont::TypeWriter);
-  font.setPixelSize(13);
-  setFont(font);
+  setFont(PaneFont());
   setLineWrapMode(QPlainTextEdit::NoWrap);
   setWordWrapMode(QTextOption::NoWrap);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

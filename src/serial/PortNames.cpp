@@ -1,6 +1,7 @@
 #include "PortNames.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <fstream>
@@ -11,7 +12,8 @@
 namespace serial {
 namespace {
 
-// Numbers n of the entries of dir named prefix followed by n.
+// Numbers n of the character devices in dir named prefix followed by n; a
+// plain file left at such a name is no port.
 std::vector<long> NumberedEntries(const std::string& dir, const std::string& prefix) {
   std::vector<long> numbers;
   DIR* stream = opendir(dir.c_str());
@@ -21,6 +23,8 @@ std::vector<long> NumberedEntries(const std::string& dir, const std::string& pre
     if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
     const std::string digits = name.substr(prefix.size());
     if (digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+    struct stat info {};
+    if (stat((dir + "/" + name).c_str(), &info) != 0 || !S_ISCHR(info.st_mode)) continue;
     numbers.push_back(std::stol(digits));
   }
   closedir(stream);

@@ -26,6 +26,7 @@ start_board() {
 }
 board_has_received() { [ -f "$work/board.rec" ] && [ "$(wc -l <"$work/board.rec")" -ge "$1" ]; }
 board_bytes() { awk '{ print $2 }' "$work/board.rec"; }
+caption_is() { [ "$(xdotool getwindowname "$window")" = "$1" ]; }
 image_bytes() { od -An -v -tx1 "$1" | tr 'a-f' 'A-F' | tr -s ' \n' '\n' | sed '/^$/d'; }
 
 echo "== start-up with no serial port at all"
@@ -59,6 +60,8 @@ start_zarn "$lab" --com1 "$board_device"
 expect_equal "COM1 found at start-up" $'Results\nCOM1 ok' "$(pane_text results)"
 click_button Open
 answer_dialog Open "$lab/blink.asm"
+# The dialog is gone from the screen a moment before the handler sets the caption.
+wait_for 10 caption_is "Morvane Zarn     $lab/blink.asm"
 expect_equal "caption after Open" "Morvane Zarn     $lab/blink.asm" "$(xdotool getwindowname "$window")"
 expect_equal "opened program" "$program" "$(pane_text editor)"
 click_button Run
@@ -81,6 +84,22 @@ expect_equal "error box" "$(printf '%s\n' $rule Zarn $rule 'Datei work.asm kann 
 chmod 755 "$lab"
 expect_equal "results pane kept" "$(expected_dump "$lab/work.bin")" "$(pane_text results)"
 stop_zarn
+
+echo "== zarn-board --with-zarn: the program with the stand-in as its COM1"
+rm -f "$work/board.rec"
+(cd "$lab" && exec "$board" --with-zarn --quiet --record "$work/board.rec") \
+  >"$work/with-zarn.out" 2>>"$work/board.log" &
+pids+=($!)
+with_zarn=$!
+wait_for 20 window_shown '^Morvane Zarn' || fail "the window did not come up: $(cat "$work/board.log")"
+window=$(visible_window '^Morvane Zarn')
+expect_equal "COM1 is the stand-in" $'Results\nCOM1 ok' "$(pane_text results)"
+click_button Run
+wait_for 60 board_has_received "$(stat -c %s "$lab/work.bin")" || fail "the board did not get the image"
+expect_equal "image from the folder it was started in" "$(image_bytes "$lab/work.bin")" "$(board_bytes)"
+xdotool windowkill "$window"
+wait_for 10 eval '! kill -0 "$with_zarn" 2>/dev/null' || fail "the stand-in outlived the program"
+expect_equal "no mount left behind" "" "$(grep zarn- /proc/self/mountinfo)"
 
 if [ -n "$build" ]; then
   echo "== installed into a fresh prefix, started from its desktop entry"

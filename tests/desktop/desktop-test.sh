@@ -23,8 +23,7 @@ fail() {
 for tool in Xvfb xdotool xclip unshare; do
   command -v "$tool" >/dev/null || skip "$tool is not installed (tools/install-deps installs it)"
 done
-"$here/in-serial-namespace.sh" -- true 2>/dev/null ||
-  skip "no private mount namespace here (needs root: unshare --mount)"
+refusal=$("$here/in-serial-namespace.sh" -- true 2>&1) || skip "no private mount namespace: $refusal"
 
 work=$(mktemp -d /tmp/zarn-desktop.XXXXXX)
 pids=()

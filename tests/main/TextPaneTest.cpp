@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <cerrno>
+#include <cstring>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextCursor>
@@ -11,6 +13,7 @@
 
 #include "FileBytes.h"
 #include "QtPrinters.h"
+#include "InUserNamespace.h"
 #include "TextPane.h"
 #include "ZarnError.h"
 #include "TableRows.h"
@@ -344,9 +347,11 @@ TEST_F(PaneFiles, SaveKeepsTheTargetsPermissions) {
 TEST_F(PaneFiles, SaveThatFailsHalfWayLeavesTheOldFile) {
   const QString disk = Path("disk");
   ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("disk")));
-  if (mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=64k") != 0) {
-    GTEST_SKIP() << "a small file system to fill needs root (mount tmpfs)";
-  }
+  // A small file system to fill: root mounts it here, a plain user in a
+  // namespace of the test's own.
+  if (geteuid() != 0 && !InUserNamespace()) return RerunInUserNamespace();
+  ASSERT_EQ(mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=64k"), 0)
+      << std::strerror(errno);
   const QString name = disk + QStringLiteral("/work.asm");
   WriteBytes(name, QByteArray(20 * 1024, 'o'));
   SetPaneText(pane_, QString(100 * 1024, QLatin1Char('n')));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QPushButton>
 #include <QRadioButton>
@@ -11,6 +12,7 @@
 #include "HandlerGuard.h"
 #include "ModalBoxCatcher.h"
 #include "ProgramState.h"
+#include "QtPrinters.h"
 #include "TZarn.h"
 #include "TestProgram.h"
 #include "TextPane.h"
@@ -115,6 +117,30 @@ INSTANTIATE_TEST_SUITE_P(Radios, TabOrder,
                          ::testing::Values(TabCase{"Com2Checked", false},
                                            TabCase{"Com1Checked", true}),
                          RowName);
+
+// Needs the fonts that tools/install-deps installs: the window then looks
+// as in docs/zarn.png.
+TEST(Window, FacesAndSizeAsInThePicture) {
+  TestProgram program({"COM2"});
+  TZarn& w = *program.window;
+  const auto monospaced = [](const QFont& font) {
+    const QFontMetrics metrics(font);
+    return metrics.horizontalAdvance(QLatin1Char('i')) == metrics.horizontalAdvance(QLatin1Char('W'));
+  };
+  EXPECT_FALSE(monospaced(w.font())) << QFontInfo(w.font()).family().toStdString();
+  EXPECT_EQ(QFontMetrics(w.font()).height(), kDesignTextHeight);
+  EXPECT_EQ(w.size(), QSize(750, 420));
+  for (TextPane* pane : {w.Memo1, w.Memo2}) {
+    EXPECT_TRUE(monospaced(pane->font())) << QFontInfo(pane->font()).family().toStdString();
+    EXPECT_EQ(QFontMetrics(pane->font()).height(), 15);
+  }
+  // A full line of the upload's dump shows all sixteen bytes.
+  w.show();
+  const QString dumpLine = QStringLiteral("0000 ") + QStringLiteral(" FF").repeated(16);
+  const int room = w.Memo2->viewport()->width() - static_cast<int>(w.Memo2->document()->documentMargin());
+  EXPECT_LE(QFontMetrics(w.Memo2->font()).horizontalAdvance(dumpLine), room);
+  EXPECT_FALSE(w.windowIcon().pixmap(32, 32).isNull());
+}
 
 TEST(Window, LayoutScalesWithTheTextHeight) {
   EXPECT_EQ(ScaledRect({8, 48, 297, 369}, 13), QRect(8, 48, 297, 369));
@@ -241,6 +267,12 @@ TEST(PortSelection, HintNamesTheDeviceAndWhyTheLastTestFailed) {
     QTest::mouseClick(w.RadioButtonCOM2, Qt::LeftButton);
     EXPECT_FALSE(w.PortHint(2).contains(QLatin1String("failed")));
   }
+  // A node that is not the dialout group's: joining it would not help.
+  program.fakes.port.devices["COM1"] = "/dev/null";
+  program.fakes.port.absentFailure = serial::OpenFailure::PermissionDenied;
+  QTest::mouseClick(w.RadioButtonCOM1, Qt::LeftButton);
+  EXPECT_TRUE(w.PortHint(1).contains(QLatin1String("/dev/null belongs to root:root"))) << w.PortHint(1).toStdString();
+  EXPECT_FALSE(w.PortHint(1).contains(QLatin1String("adduser")));
 }
 
 TEST(ErrorBox, FullStopRule) {

@@ -14,8 +14,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A /dev and /sys tree: each entry a device node, "ttyS0=4" also gives the
-// UART type the kernel reports; console names the kernel's console.
+// A /dev and /sys tree: each entry a character device (a link to /dev/null),
+// "file:ttyUSB0" a plain file, "ttyS0=4" also gives the UART type the kernel
+// reports; console names the kernel's console.
 struct Inventory {
   const char* name;
   std::vector<std::string> entries;
@@ -31,12 +32,18 @@ fs::path MakeTree(const Inventory& inventory) {
   fs::create_directories(root / "sys/class/tty/console");
   std::ofstream(root / "sys/class/tty/console/active") << inventory.console << "\n";
   for (const std::string& entry : inventory.entries) {
-    const auto equals = entry.find('=');
-    const std::string name = entry.substr(0, equals);
-    std::ofstream(root / "dev" / name);
+    const bool plainFile = entry.rfind("file:", 0) == 0;
+    const std::string node = plainFile ? entry.substr(5) : entry;
+    const auto equals = node.find('=');
+    const std::string name = node.substr(0, equals);
+    if (plainFile) {
+      std::ofstream(root / "dev" / name);
+    } else {
+      fs::create_symlink("/dev/null", root / "dev" / name);
+    }
     if (equals != std::string::npos) {
       fs::create_directories(root / "sys/class/tty" / name);
-      std::ofstream(root / "sys/class/tty" / name / "type") << entry.substr(equals + 1) << "\n";
+      std::ofstream(root / "sys/class/tty" / name / "type") << node.substr(equals + 1) << "\n";
     }
   }
   return root;
@@ -69,6 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         Inventory{"RealTtySBeforeUsb", {"ttyS0=4", "ttyUSB0"}, "tty0", "ttyS0", "ttyUSB0"},
         Inventory{"AcmBoardAfterUsb", {"ttyACM0", "ttyUSB0"}, "tty0", "ttyUSB0", "ttyACM0"},
         Inventory{"AcmBoardAlone", {"ttyACM0", "ttyS0=0"}, "tty0", "ttyACM0", ""},
+        Inventory{"PlainFilesAreNoPorts", {"file:ttyUSB0", "file:ttyS1=4", "ttyACM0"}, "tty0", "ttyACM0", ""},
         Inventory{"LookAlikesIgnored", {"ttyUSB", "ttyUSBx", "ttySx=4", "ttyACM1"}, "", "ttyACM1", ""}),
     RowName);
 

@@ -67,6 +67,8 @@ serial::Handle FakeSerialPlatform::Open(const std::string& portName) {
 }
 
 std::string FakeSerialPlatform::DeviceOf(const std::string& portName) const {
+  const auto named = devices.find(portName);
+  if (named != devices.end()) return named->second;
   return present.count(portName) ? "/dev/fake" + portName : std::string();
 }
 

@@ -27,6 +27,8 @@ class FakeSerialPlatform : public serial::Platform {
   std::set<std::string> present;
   // Ports that open but refuse every line setting.
   std::set<std::string> refusingSettings;
+  // Devices that ports stand for in place of /dev/fakeCOMn, even absent ones.
+  std::map<std::string, std::string> devices;
   // Why an absent port fails to open.
   serial::OpenFailure absentFailure = serial::OpenFailure::NoDevice;
   // What a port reports as its settings before any are applied.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 TEST(CommandLine, FixedCallOfTheProgram)
@@ -15,6 +17,7 @@ TEST(CommandLine, FixedCallOfTheProgram)
 }
 
 struct NameCase {
+    const char* name;
     const char* source;
     const char* listing;
 };
@@ -27,9 +30,11 @@ TEST_P(DerivedNames, CutAtTheFirstDotOfTheFileName)
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, DerivedNames,
-                         testing::Values(NameCase{"work.asm", "work.lst"}, NameCase{"my.prog.asm", "my.lst"},
-                                         NameCase{"noext", "noext.lst"},
-                                         NameCase{"../v1.2/prog.asm", "../v1.2/prog.lst"}));
+                         testing::Values(NameCase{"Plain", "work.asm", "work.lst"},
+                                         NameCase{"TwoDots", "my.prog.asm", "my.lst"},
+                                         NameCase{"NoExtension", "noext", "noext.lst"},
+                                         NameCase{"DotInFolder", "../v1.2/prog.asm", "../v1.2/prog.lst"}),
+                         [](const testing::TestParamInfo<NameCase>& info) { return std::string(info.param.name); });
 
 TEST(CommandLine, OptionsReachTheAssembly)
 {

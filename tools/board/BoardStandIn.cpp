@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -25,16 +26,19 @@
 #include "RunOptions.h"
 #include "TerminalView.h"
 
+#include "ZarnInNamespace.h"
+
 namespace {
 
 const char kUsage[] =
     "Usage: zarn-board [options]\n"
     "Plays the 8051 board's loader on a pseudo-terminal, so that \"Run\" can be\n"
     "tried without a board. The first line on standard output is the terminal's\n"
-    "path. Bind it over the device that COM1 or COM2 stands for (hovering over the\n"
-    "port's button shows it; with no serial device, touch /dev/ttyUSB0 first):\n"
-    "    sudo mount --bind /dev/pts/N /dev/ttyUSB0\n"
+    "path.\n"
     "\n"
+    "  --with-zarn      also start the program with this terminal as its COM1, in a\n"
+    "                   namespace of its own: no root needed, nothing on the machine\n"
+    "                   changes; ends when the program ends\n"
     "  --link PATH      also make PATH a symbolic link to the terminal; removed at exit\n"
     "  --record FILE    one line per received byte: milliseconds since start, byte in hex\n"
     "  --answer HEX     the answer byte (default 06)\n"
@@ -44,6 +48,12 @@ const char kUsage[] =
     "                   256); more than 1 sends answers early, during the reset\n"
     "  --quiet          print nothing after the terminal's path\n"
     "  --help           show this text\n"
+    "\n"
+    "Without --with-zarn, bind the terminal over the device that COM1 or COM2\n"
+    "stands for (hovering over the port's button shows it), as root:\n"
+    "    sudo touch /dev/ttyUSB0                  # only if there is none\n"
+    "    sudo mount --bind /dev/pts/N /dev/ttyUSB0\n"
+    "and undo it with sudo umount /dev/ttyUSB0 and sudo rm /dev/ttyUSB0.\n"
     "\n"
     "The counts run over the whole life of the stand-in: start it anew for each\n"
     "upload. It stops on SIGINT, SIGTERM or SIGHUP.\n";
@@ -58,6 +68,7 @@ volatile sig_atomic_t stopSignal = 0;
 void OnStopSignal(int signal) { stopSignal = signal; }
 
 struct Options {
+  bool withZarn = false;
   std::string link;
   std::string record;
   std::uint8_t answer = 0x06;
@@ -75,32 +86,52 @@ bool ParseNumber(const char* text, int base, long low, long high, long& value) {
   return errno == 0 && end != text && *end == '\0' && value >= low && value <= high;
 }
 
-// 0 when the options are good, else the exit code.
+// One entry per option; apply checks and stores the value, if it takes one.
+struct OptionRule {
+  const char* name;
+  bool takesValue;
+  bool (*apply)(Options& options, const char* value);
+};
+
+const OptionRule kOptionRules[] = {
+    {"--with-zarn", false, [](Options& o, const char*) { return o.withZarn = true; }},
+    {"--silent", false, [](Options& o, const char*) { return o.silent = true; }},
+    {"--quiet", false, [](Options& o, const char*) { return o.quiet = true; }},
+    {"--link", true, [](Options& o, const char* v) { return !(o.link = v).empty(); }},
+    {"--record", true, [](Options& o, const char* v) { return !(o.record = v).empty(); }},
+    {"--answer", true,
+     [](Options& o, const char* v) {
+       long n = 0;
+       if (!ParseNumber(v, 16, 0, 255, n)) return false;
+       o.answer = static_cast<std::uint8_t>(n);
+       return true;
+     }},
+    {"--stop-after", true, [](Options& o, const char* v) { return ParseNumber(v, 10, 0, LONG_MAX, o.stopAfter); }},
+    {"--ahead", true, [](Options& o, const char* v) { return ParseNumber(v, 10, 1, 256, o.ahead); }},
+};
+
+// 0 when the options are good, else the exit code; -1 after --help.
 int Parse(int argc, char** argv, Options& options) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    const bool hasValue = i + 1 < argc;
-    long number = 0;
     if (TakeRunOption(argc, argv, i, options.run)) continue;
     if (arg == "--help") {
       std::fputs(kUsage, stdout);
       std::fputs(kRunUsage, stdout);
       return -1;
-    } else if (arg == "--silent") {
-      options.silent = true;
-    } else if (arg == "--quiet") {
-      options.quiet = true;
-    } else if (arg == "--link" && hasValue) {
-      options.link = argv[++i];
-    } else if (arg == "--record" && hasValue) {
-      options.record = argv[++i];
-    } else if (arg == "--answer" && hasValue && ParseNumber(argv[++i], 16, 0, 255, number)) {
-      options.answer = static_cast<std::uint8_t>(number);
-    } else if (arg == "--stop-after" && hasValue && ParseNumber(argv[++i], 10, 0, LONG_MAX, number)) {
-      options.stopAfter = number;
-    } else if (arg == "--ahead" && hasValue && ParseNumber(argv[++i], 10, 1, 256, number)) {
-      options.ahead = number;
-    } else {
+    }
+    bool good = false;
+    for (const OptionRule& rule : kOptionRules) {
+      if (arg != rule.name) continue;
+      const char* value = nullptr;
+      if (rule.takesValue) {
+        if (i + 1 >= argc) break;
+        value = argv[++i];
+      }
+      good = rule.apply(options, value);
+      break;
+    }
+    if (!good) {
       std::fprintf(stderr, "zarn-board: bad option %s\n%s%s", arg.c_str(), kUsage, kRunUsage);
       return 2;
     }
@@ -223,6 +254,18 @@ int Run(const Options& options) {
   std::printf("%s\n", slavePath);
   std::fflush(stdout);
 
+  pid_t zarn = -1;
+  if (options.withZarn) {
+    std::string refusal;
+    zarn = StartZarnOnPort(slavePath, runner != nullptr, refusal);
+    if (zarn < 0) {
+      std::fprintf(stderr, "zarn-board: cannot start the program in a namespace of its own: %s\n",
+                   refusal.c_str());
+      PrintSudoSteps(slavePath);
+    }
+  }
+  int exitCode = 0;
+
   if (runner != nullptr) view.Open(std::string("zarn-board  ") + slavePath);
   bool keys = view.IsOpen();
 
@@ -230,6 +273,12 @@ int Run(const Options& options) {
   Board board(options, master, record, runner.get(), options.quiet || view.IsOpen());
   board.Answer();
   while (stopSignal == 0) {
+    int status = 0;
+    if (zarn > 0 && waitpid(zarn, &status, WNOHANG) == zarn) {
+      zarn = -1;
+      exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      break;
+    }
     pollfd entries[2] = {{master, POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
     const int waitMs = runner != nullptr ? runner->Tick(NowMs() - startMs) : kWakeMs;
     const timespec wake{0, waitMs * 1000000L};
@@ -256,11 +305,15 @@ int Run(const Options& options) {
     }
   }
 
+  if (zarn > 0) {
+    kill(zarn, SIGTERM);
+    waitpid(zarn, nullptr, 0);
+  }
   if (!options.link.empty()) unlink(options.link.c_str());
   if (record >= 0) close(record);
   close(slave);
   close(master);
-  return 0;
+  return exitCode;
 }
 
 }  // namespace

@@ -1,0 +1,51 @@
+#!/bin/bash
+# Builds the Debian package of a build with cpack and checks, without
+# installing it, its name, files, desktop entry and declared dependencies:
+# every library the programs link must come with a package it depends on.
+#   deb-test.sh BUILD
+set -u
+build=$(realpath "$1")
+skip() { echo "SKIP: $*"; exit 77; }
+fail() { echo "FAIL: $*"; exit 1; }
+for tool in cpack dpkg-deb dpkg-query objdump ldd; do
+  command -v "$tool" >/dev/null || skip "$tool is not installed"
+done
+
+work=$(mktemp -d /tmp/zarn-deb.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+(cd "$build" && cpack -G DEB -B "$work" >"$work/cpack.log" 2>&1) || fail "cpack: $(tail -n 5 "$work/cpack.log")"
+deb="$work/zarn_$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")_$(dpkg --print-architecture).deb"
+[ -f "$deb" ] || fail "no $(basename "$deb"); made: $(ls "$work")"
+echo "ok: $(basename "$deb")"
+
+files=$(dpkg-deb -c "$deb" | awk '{ print $6 }')
+for file in ./usr/bin/zarn ./usr/bin/tasm.exe ./usr/bin/zarn-board \
+            ./usr/share/applications/zarn.desktop ./usr/share/icons/hicolor/scalable/apps/zarn.svg \
+            ./usr/share/doc/zarn/copyright; do
+  grep -qx -- "$file" <<<"$files" || fail "$file is not in the package"
+done
+echo "ok: files"
+
+dpkg-deb -x "$deb" "$work/root"
+entry="$work/root/usr/share/applications/zarn.desktop"
+[ "$(sed -n 's/^Exec=//p' "$entry")" = /usr/bin/zarn ] || fail "the entry starts $(grep ^Exec= "$entry")"
+[ "$(sed -n 's/^Icon=//p' "$entry")" = zarn ] || fail "the entry's icon is $(grep ^Icon= "$entry")"
+echo "ok: desktop entry"
+
+depends=$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//')
+needed=$(for program in zarn tasm.exe zarn-board; do
+  objdump -p "$work/root/usr/bin/$program" | awk '$1 == "NEEDED" { print $2 }'
+done | sort -u)
+for library in $needed; do
+  path=$(ldd "$build/bin/zarn" "$build/bin/tasm.exe" "$build/bin/zarn-board" |
+         awk -v lib="$library" '$1 == lib { print $3; exit }')
+  [ -n "$path" ] || fail "$library is not found on this machine"
+  owner=$(dpkg-query -S "$path" 2>/dev/null || dpkg-query -S "/usr$path" 2>/dev/null || dpkg-query -S "${path#/usr}" 2>/dev/null)
+  package=${owner%%:*}
+  [ -n "$package" ] || fail "no package owns $path"
+  grep -qx -- "$package" <<<"$depends" || fail "$library comes with $package, which the package does not depend on"
+done
+for package in qt6-qpa-plugins libqt6svg6 fonts-dejavu-core fonts-liberation; do
+  grep -qx -- "$package" <<<"$depends" || fail "the package does not depend on $package"
+done
+echo "ok: dependencies"

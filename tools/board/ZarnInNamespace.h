@@ -1,0 +1,18 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+// Starts the program zarn, found beside this one or along PATH, in a mount
+// namespace of its own whose /dev is this machine's without its serial
+// devices and with terminal as /dev/ttyUSB0, which makes it COM1. A user
+// namespace gives that to a plain user; nothing outside changes, and the
+// program runs as the user in the current folder. Returns the child's id,
+// or -1 with the reason in refusal when the kernel refuses. With silent the
+// program's messages go nowhere, so that they cannot disturb a view that
+// owns the terminal.
+pid_t StartZarnOnPort(const std::string& terminal, bool silent, std::string& refusal);
+
+// What to do by hand, with sudo, where the kernel refuses.
+void PrintSudoSteps(const std::string& terminal);
