@@ -101,6 +101,58 @@ xdotool windowkill "$window"
 wait_for 10 eval '! kill -0 "$with_zarn" 2>/dev/null' || fail "the stand-in outlived the program"
 expect_equal "no mount left behind" "" "$(grep zarn- /proc/self/mountinfo)"
 
+echo "== zarn-board --with-zarn --run: the uploaded program runs on the virtual board"
+hello='; hello: greets at 9600 baud, then blinks P1.0
+TMOD    .equ    89h
+TH1     .equ    8Dh
+TL1     .equ    8Bh
+SCON    .equ    98h
+SBUF    .equ    99h
+TR1     .equ    8Eh
+TI      .equ    99h
+P1.0    .equ    90h
+        .org    0
+        mov     TMOD,#20h
+        mov     TH1,#0FDh
+        mov     TL1,#0FDh
+        mov     SCON,#50h
+        setb    TR1
+        mov     dptr,#text
+next:   clr     a
+        movc    a,@a+dptr
+        jz      blink
+        mov     SBUF,a
+        jnb     TI,$
+        clr     TI
+        inc     dptr
+        sjmp    next
+blink:  cpl     P1.0
+        mov     r7,#250
+outer:  mov     r6,#250
+inner:  djnz    r6,inner
+        djnz    r7,outer
+        sjmp    blink
+text:   .db     "hello",13,10,0
+        .end'
+virtual="$work/virtual"
+mkdir -p "$virtual"
+(cd "$virtual" && exec "$board" --with-zarn --run --quiet --uart-log "$work/uart.log") \
+  >"$work/virtual.out" 2>>"$work/board.log" &
+pids+=($!)
+with_zarn=$!
+wait_for 20 window_shown '^Morvane Zarn' || fail "the window did not come up: $(cat "$work/board.log")"
+window=$(visible_window '^Morvane Zarn')
+type_program <<<"$hello"
+click_button TASM
+wait_for 20 test -s "$virtual/work.lst" || fail "no listing"
+expect_equal "no assembly errors" "tasm: Number of errors = 0" "$(pane_text results | tail -n 1)"
+click_button Run
+serial_says() { [ "$(cat "$work/uart.log")" = "$1" ]; }
+wait_for 60 serial_says $'hello\r' || fail "the program's serial text: $(od -c "$work/uart.log")"
+expect_equal "the program's serial text" "$(printf 'hello\r\n' | od -An -c)" "$(od -An -c "$work/uart.log")"
+xdotool windowkill "$window"
+wait_for 10 eval '! kill -0 "$with_zarn" 2>/dev/null' || fail "the stand-in outlived the program"
+
 if [ -n "$build" ]; then
   echo "== installed into a fresh prefix, started from its desktop entry"
   prefix="$work/prefix"
