@@ -136,8 +136,10 @@ text:   .db     "hello",13,10,0
         .end'
 virtual="$work/virtual"
 mkdir -p "$virtual"
-(cd "$virtual" && exec "$board" --with-zarn --run --quiet --uart-log "$work/uart.log") \
-  >"$work/virtual.out" 2>>"$work/board.log" &
+# On a terminal of its own, as in a student's terminal window; script keeps
+# what the stand-in draws there.
+(cd "$virtual" && exec script -qfec "$(printf '%q ' "$board" --with-zarn --run --uart-log "$work/uart.log")" "$work/screen.log") \
+  </dev/null >/dev/null 2>>"$work/board.log" &
 pids+=($!)
 with_zarn=$!
 wait_for 20 window_shown '^Morvane Zarn' || fail "the window did not come up: $(cat "$work/board.log")"
@@ -150,8 +152,17 @@ click_button Run
 serial_says() { [ "$(cat "$work/uart.log")" = "$1" ]; }
 wait_for 60 serial_says $'hello\r' || fail "the program's serial text: $(od -c "$work/uart.log")"
 expect_equal "the program's serial text" "$(printf 'hello\r\n' | od -An -c)" "$(od -An -c "$work/uart.log")"
+# The lamp of P1.0 in each picture drawn: lit, then dark, then lit again.
+p1_lamp() { grep -a -o 'P1   [^K]*K' "$work/screen.log" | sed '/31m/s/.*/lit/; /^lit$/!s/.*/dark/' | uniq | tr '\n' ' '; }
+lamp_blinks() { [[ "$(p1_lamp)" == *"lit dark lit"* ]]; }
+wait_for 60 lamp_blinks || fail "the lamp of P1.0 did not blink: $(p1_lamp)"
+echo "ok: the lamp of P1.0 blinks"
+grep -a -q 'hello' "$work/screen.log" || fail "no hello on the stand-in's terminal"
+echo "ok: hello on the stand-in's terminal"
 xdotool windowkill "$window"
 wait_for 10 eval '! kill -0 "$with_zarn" 2>/dev/null' || fail "the stand-in outlived the program"
+expect_equal "terminal given back after the last picture" $'\e[?1049l' \
+  "$(grep -a -o $'P1   \\|\e\\[?1049[hl]' "$work/screen.log" | tail -n 1)"
 
 if [ -n "$build" ]; then
   echo "== installed into a fresh prefix, started from its desktop entry"

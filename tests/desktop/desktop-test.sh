@@ -20,7 +20,7 @@ fail() {
   exit 1
 }
 
-for tool in Xvfb xdotool xclip unshare; do
+for tool in Xvfb xdotool xclip unshare script; do
   command -v "$tool" >/dev/null || skip "$tool is not installed (tools/install-deps installs it)"
 done
 refusal=$("$here/in-serial-namespace.sh" -- true 2>&1) || skip "no private mount namespace: $refusal"
