@@ -152,10 +152,10 @@ int Fail(const char* what) {
 
 class Board {
  public:
-  // runner: the virtual board that runs each image, or none; quiet: print
-  // nothing, as when the terminal view shows it.
-  Board(const Options& options, int master, int record, BoardRunner* runner, bool quiet)
-      : options_(options), master_(master), record_(record), runner_(runner), quiet_(quiet) {}
+  // runner: the virtual board that runs each image, or none; nothing is
+  // printed while the view shows it.
+  Board(const Options& options, int master, int record, BoardRunner* runner, const TerminalView& view)
+      : options_(options), master_(master), record_(record), runner_(runner), view_(view) {}
 
   // Answers up to the byte after the last one received, plus those asked ahead.
   void Answer() {
@@ -181,7 +181,7 @@ class Board {
 
   void Quiet(double nowMs) {
     if (burst_ == 0 || nowMs - lastByteMs_ < kBurstEndMs) return;
-    if (!quiet_) {
+    if (!options_.quiet && !view_.IsOpen()) {
       std::printf("received %ld bytes, %ld in all\n", burst_, received_);
       std::fflush(stdout);
     }
@@ -203,7 +203,7 @@ class Board {
   double lastByteMs_ = 0;
   bool stopped_ = false;
   BoardRunner* runner_;
-  bool quiet_;
+  const TerminalView& view_;
   std::vector<std::uint8_t> image_;
 };
 
@@ -257,7 +257,7 @@ int Run(const Options& options) {
   pid_t zarn = -1;
   if (options.withZarn) {
     std::string refusal;
-    zarn = StartZarnOnPort(slavePath, runner != nullptr, refusal);
+    zarn = StartZarnOnPort(slavePath, runner != nullptr && TerminalView::OnTerminal(), refusal);
     if (zarn < 0) {
       std::fprintf(stderr, "zarn-board: cannot start the program in a namespace of its own: %s\n",
                    refusal.c_str());
@@ -266,11 +266,16 @@ int Run(const Options& options) {
   }
   int exitCode = 0;
 
-  if (runner != nullptr) view.Open(std::string("zarn-board  ") + slavePath);
+  // Where the program did not start, why and the steps to take stay on
+  // screen until an upload begins.
+  const std::string title = std::string("zarn-board  ") + slavePath;
+  bool viewLater = runner != nullptr && options.withZarn && zarn < 0 && TerminalView::OnTerminal();
+  if (viewLater) std::fputs("The virtual board shows here once an upload begins.\n", stderr);
+  if (runner != nullptr && !viewLater) view.Open(title);
   bool keys = view.IsOpen();
 
   const double startMs = NowMs();
-  Board board(options, master, record, runner.get(), options.quiet || view.IsOpen());
+  Board board(options, master, record, runner.get(), view);
   board.Answer();
   while (stopSignal == 0) {
     int status = 0;
@@ -296,6 +301,10 @@ int Run(const Options& options) {
     std::uint8_t bytes[64];
     if ((entries[0].revents & POLLIN) != 0) {
       const ssize_t count = read(master, bytes, sizeof bytes);
+      if (count > 0 && viewLater) {
+        viewLater = false;
+        keys = view.Open(title);
+      }
       if (count > 0) board.Received(bytes, count, nowMs);
     }
     if (keys && (entries[1].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {

@@ -53,8 +53,10 @@ std::string Hex(unsigned value, int digits) {
 
 }  // namespace
 
+bool TerminalView::OnTerminal() { return isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0; }
+
 bool TerminalView::Open(const std::string& title) {
-  if (open_ || !isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return open_;
+  if (open_ || !OnTerminal()) return open_;
   if (tcgetattr(STDIN_FILENO, &savedMode) != 0) return false;
   termios raw = savedMode;
   raw.c_iflag &= static_cast<tcflag_t>(~(ICRNL | INLCR | IGNCR | IXON));

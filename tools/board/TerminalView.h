@@ -27,6 +27,8 @@ class TerminalView {
   // Takes over the terminal when standard input and output are one; keys
   // then come raw on standard input, Ctrl-C still stops.
   bool Open(const std::string& title);
+  // Standard input and output are terminals, which Open can take over.
+  static bool OnTerminal();
   void Close();
   bool IsOpen() const { return open_; }
 
