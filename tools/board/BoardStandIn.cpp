@@ -255,9 +255,12 @@ int Run(const Options& options) {
   std::fflush(stdout);
 
   pid_t zarn = -1;
+  bool zarnFailed = false;
+  // Kept aside while the view owns the terminal, shown should the program fail.
+  const int zarnOutput = options.withZarn && runner != nullptr && TerminalView::OnTerminal() ? ZarnOutput() : -1;
   if (options.withZarn) {
     std::string refusal;
-    zarn = StartZarnOnPort(slavePath, runner != nullptr && TerminalView::OnTerminal(), refusal);
+    zarn = StartZarnOnPort(slavePath, zarnOutput, refusal);
     if (zarn < 0) {
       std::fprintf(stderr, "zarn-board: cannot start the program in a namespace of its own: %s\n",
                    refusal.c_str());
@@ -282,6 +285,8 @@ int Run(const Options& options) {
     if (zarn > 0 && waitpid(zarn, &status, WNOHANG) == zarn) {
       zarn = -1;
       exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      // Ctrl-C in the view's terminal reaches the program too.
+      zarnFailed = exitCode != 0 && !(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT);
       break;
     }
     pollfd entries[2] = {{master, POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
@@ -322,6 +327,9 @@ int Run(const Options& options) {
   if (record >= 0) close(record);
   close(slave);
   close(master);
+  view.Close();
+  if (zarnFailed && zarnOutput >= 0) PrintZarnEnd(zarnOutput, exitCode);
+  if (zarnOutput >= 0) close(zarnOutput);
   return exitCode;
 }
 

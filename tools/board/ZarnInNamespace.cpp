@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -131,7 +132,7 @@ std::string ZarnProgram() {
 
 }  // namespace
 
-pid_t StartZarnOnPort(const std::string& terminal, bool silent, std::string& refusal) {
+pid_t StartZarnOnPort(const std::string& terminal, int output, std::string& refusal) {
   const std::string program = ZarnProgram();
   const uid_t uid = getuid();
   const gid_t gid = getgid();
@@ -149,12 +150,10 @@ pid_t StartZarnOnPort(const std::string& terminal, bool silent, std::string& ref
     sigprocmask(SIG_SETMASK, &none, nullptr);
     signal(SIGPIPE, SIG_DFL);
     const int nowhere = open("/dev/null", O_RDWR | O_CLOEXEC);
-    if (nowhere >= 0) {
-      dup2(nowhere, STDIN_FILENO);
-      if (silent) {
-        dup2(nowhere, STDOUT_FILENO);
-        dup2(nowhere, STDERR_FILENO);
-      }
+    if (nowhere >= 0) dup2(nowhere, STDIN_FILENO);
+    if (output >= 0) {
+      dup2(output, STDOUT_FILENO);
+      dup2(output, STDERR_FILENO);
     }
     EnterNamespace(channel[1], uid, gid);
     MakeDev(channel[1], terminal);
@@ -177,6 +176,23 @@ pid_t StartZarnOnPort(const std::string& terminal, bool silent, std::string& ref
     return -1;
   }
   return child;
+}
+
+int ZarnOutput() {
+  const int output = memfd_create("zarn-output", MFD_CLOEXEC);
+  return output >= 0 ? output : open("/dev/null", O_WRONLY | O_CLOEXEC);
+}
+
+void PrintZarnEnd(int output, int status) {
+  std::fprintf(stderr, "zarn-board: the program ended with status %d\n", status);
+  std::fflush(stderr);
+  constexpr off_t kMostBytes = 4096;
+  const off_t size = lseek(output, 0, SEEK_END);
+  if (size <= 0) return;
+  const off_t from = size > kMostBytes ? size - kMostBytes : 0;
+  char text[kMostBytes];
+  const ssize_t count = pread(output, text, sizeof text, from);
+  if (count > 0) (void)!write(STDERR_FILENO, text, static_cast<std::size_t>(count));
 }
 
 void PrintSudoSteps(const std::string& terminal) {
