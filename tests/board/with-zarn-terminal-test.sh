@@ -55,8 +55,9 @@ else
   (cd "$work" && exec env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
     "$script" -qfec "$(printf '%q ' "$board" --with-zarn --run)" "$work/screen.log") </dev/null >/dev/null 2>&1 &
   pid=$!
-  wait_for 30 eval '! kill -0 "$pid" 2>/dev/null' || fail "the stand-in outlived the program"
-  shows "cannot start the program" && skip "no namespace for the program here"
+  ended() { ! kill -0 "$pid" 2>/dev/null || shows "cannot start the program"; }
+  wait_for 30 ended || fail "the stand-in outlived the program"
+  shows "cannot start the program" && skip "the program cannot be started here"
   view_open || fail "the view never opened"
   ended=$(grep -a -o $'\e\\[?1049l.*' "$work/screen.log" | head -n 1 | tr -d '\r')
   [[ "$ended" == $'\e[?1049l'"zarn-board: the program ended with status "[1-9]* ]] || fail "no status after the view"
