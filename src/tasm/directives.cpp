@@ -130,10 +130,10 @@ void Assembler::fill(std::string_view operands)
 void Assembler::checksum(std::string_view operands)
 {
     auto from = static_cast<std::uint16_t>(value(operands));
-    unsigned sum = 0;
+    std::uint8_t check = 0;
     for (unsigned address = from; address < start_; ++address)
-        sum += result_.image.at(static_cast<std::uint16_t>(address));
-    emit(static_cast<std::uint8_t>(sum));
+        check ^= result_.image.at(static_cast<std::uint16_t>(address));
+    emit(check);
 }
 
 }  // namespace tasm

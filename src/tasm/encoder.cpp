@@ -13,7 +13,9 @@ std::int32_t address(std::int32_t value) { return value & 0xFFFF; }
 
 std::uint8_t checkedByte(std::int32_t value, OperandContext& context)
 {
-    if (value > 0xFF)
+    // Only a leftover of 1..0FFFEh is reported; FFFFh and wider values pass.
+    std::uint32_t leftover = static_cast<std::uint32_t>(value) >> 8;
+    if (leftover >= 1 && leftover <= 0xFFFE)
         context.error(msg::unusedMsByte(value));
     return low(value);
 }

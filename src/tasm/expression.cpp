@@ -30,10 +30,9 @@ public:
                 ++i_;
                 if (nested)
                     break;
-                unknown(c);
-                continue;
+                continue;  // a stray ')' is ignored
             }
-            if (haveValue && pending == Op::None) {
+            if (haveValue && pending == Op::None && !locationBeforeTerm()) {
                 Op op = binaryOperator();
                 if (op != Op::None) {
                     pending = op;
@@ -60,6 +59,16 @@ private:
         while (i_ < s_.size() && isBlank(s_[i_]))
             ++i_;
         return i_ < s_.size();
+    }
+
+    // `*` directly before a quote, '%', '-', '~' or '!' is the location
+    // counter, a term of its own, not a multiplication.
+    bool locationBeforeTerm() const
+    {
+        if (peek(0) != '*')
+            return false;
+        char next = peek(1);
+        return next == '\'' || next == '"' || next == '%' || next == '-' || next == '~' || next == '!';
     }
 
     void unknown(char c) { errors_.push_back({EvalIssue::UnknownToken, std::string(1, c)}); }
@@ -124,11 +133,9 @@ private:
             std::int64_t r = std::int64_t(sa) % sb;
             return static_cast<std::uint32_t>(op == Op::Div ? q : r);
         }
-        case Op::Shl: return (sb < 0 || sb > 31) ? 0 : a << sb;
-        case Op::Shr:
-            if (sb < 0 || sb > 31)
-                return sa < 0 ? ~0u : 0u;
-            return static_cast<std::uint32_t>(sa < 0 ? ~(~a >> sb) : a >> sb);
+        // Shift counts wrap at 32, as on the reference's processor.
+        case Op::Shl: return a << (b & 31);
+        case Op::Shr: return static_cast<std::uint32_t>(sa < 0 ? ~(~a >> (b & 31)) : a >> (b & 31));
         case Op::And: return a & b;
         case Op::Or: return a | b;
         case Op::Xor: return a ^ b;

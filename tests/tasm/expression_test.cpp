@@ -73,7 +73,7 @@ const ExpressionCase kExpressionCases[] = {
     {"UnclosedCharacter", "',TEN", 10, {I::NoTerminatingQuote}},
     {"DivisionByZero", "5/0", 0, {I::DivideByZero}},
     {"DigitOutsideRadix", "12b", 4, {I::BadNumber}},
-    {"StrayCloseParenthesis", "1)", 1, {I::UnknownToken}},
+    {"StrayCloseParenthesisIgnored", "1)", 1, {}},
     {"UnclosedParenthesisEndsAtEnd", "(1+2", 3, {}},
 };
 
