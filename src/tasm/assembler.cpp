@@ -13,24 +13,26 @@ Assembler::Assembler(const FileLoader& loader, const Options& options)
       result_{true, false, 0, Image(options.fill), {}, {}, {}},
       symbols_(options.ignoreCase),
       reader_(loader),
-      diagnostics_(result_.listing, result_.console),
-      listing_(result_.listing)
+      pages_(result_.listing),
+      diagnostics_(pages_, result_.console),
+      listing_(pages_)
 {
 }
 
 Result Assembler::run(const std::string& source)
 {
+    pages_.setSourceName(source);
     for (int number = 1; number <= 2 && result_.sourceOpened; ++number)
         runPass(number, source);
     if (!result_.sourceOpened)
         return std::move(result_);
 
     if (options_.labelTable)
-        result_.listing += labelTable(symbols_.sorted());
+        pages_.append(labelTable(symbols_.sorted()));
     if (options_.hexTable)
-        result_.listing += "\n" + result_.image.hexTable();
+        pages_.append("\n" + result_.image.hexTable());
     std::string closing = "tasm: Number of errors = " + decimal(diagnostics_.count()) + "\n";
-    result_.listing += closing;
+    pages_.append(closing);
     result_.console += closing;
     result_.errors = diagnostics_.count();
     result_.symbols = symbols_.sorted();
@@ -43,6 +45,9 @@ void Assembler::runPass(int number, const std::string& source)
     pc_ = 0;
     endSeen_ = false;
     symbols_.setModule("noname");
+    symbols_.setLocalChar(localChar_);
+    msFirst_ = false;
+    pages_.setPaging(false);
     preprocessor_.reset(options_.defines);
     listing_.setListing(true);
     listing_.setCodes(true);
@@ -62,6 +67,11 @@ void Assembler::sourceLine(const SourceLine& line)
 {
     diagnostics_.setLocation(line.file, line.number);
     start_ = pc_;
+    if (commentChar_ != ';' && !line.text.empty() && line.text[0] == commentChar_ && preprocessor_.active()) {
+        if (pass_ == 2)
+            listing_.line({line.number, line.depth, pc_, false}, {}, line.text, line.terminated);
+        return;
+    }
     auto condition = [this](std::string_view expression) { return value(expression); };
     Preprocessor::Result processed = preprocessor_.process(line.text, condition);
     if (pass_ == 2) {
@@ -98,7 +108,7 @@ void Assembler::sourceLine(const SourceLine& line)
 
 void Assembler::statement(std::string_view text, const SourceLine& line, bool first)
 {
-    Statement parsed = parseStatement(text);
+    Statement parsed = parseStatement(text, localChar_);
     start_ = pc_;
     listAddress_ = pc_;
     bytes_.clear();
@@ -110,8 +120,12 @@ void Assembler::statement(std::string_view text, const SourceLine& line, bool fi
         directive("EQU", parsed, role, deferred);
     else if (!mnemonic.empty() && (mnemonic[0] == '.' || mnemonic[0] == '#'))
         directive(upper(mnemonic.substr(1)), parsed, role, deferred);
-    else if (!mnemonic.empty())
+    else if (!mnemonic.empty() && (isLetter(mnemonic[0]) || mnemonic[0] == '_'))
         instruction(parsed, role, deferred);
+    else if (!mnemonic.empty()) {
+        role = LabelRole::Unknown;
+        deferred = msg::unknownDirective(shownName(parsed));
+    }
 
     if (!parsed.label.empty())
         label(parsed.label, role);
@@ -149,12 +163,10 @@ void Assembler::label(std::string_view name, LabelRole role)
 
 void Assembler::instruction(const Statement& statement, LabelRole& role, std::string& deferred)
 {
-    InstructionRows rows = rowsFor(upper(statement.mnemonic));
+    InstructionRows rows = instructions_.rowsFor(upper(statement.mnemonic));
     if (rows.empty()) {
         role = LabelRole::Unknown;
-        // The reference names the label here when the line has one.
-        deferred = msg::unknownInstruction(statement.label.empty() ? upper(statement.mnemonic)
-                                                                   : std::string(statement.label));
+        deferred = msg::unknownInstruction(shownName(statement));
         return;
     }
     std::string packed = packOperands(statement.operands);
@@ -171,7 +183,15 @@ void Assembler::instruction(const Statement& statement, LabelRole& role, std::st
             emit(byte);
         return;
     }
-    deferred = msg::unknownArgument(statement.operands);
+    role = LabelRole::Unknown;
+    deferred = msg::unknownArgument(statement.label.empty() ? std::string(statement.operands)
+                                                            : std::string(statement.label));
+}
+
+// The reference names the label in a statement's error when there is one.
+std::string Assembler::shownName(const Statement& statement) const
+{
+    return statement.label.empty() ? upper(statement.mnemonic) : std::string(statement.label);
 }
 
 void Assembler::emit(std::uint8_t byte)

@@ -4,6 +4,7 @@
 #include "diagnostics.h"
 #include "encoder.h"
 #include "expression.h"
+#include "instruction_set.h"
 #include "listing.h"
 #include "preprocessor.h"
 #include "source_reader.h"
@@ -46,6 +47,11 @@ private:
     void fill(std::string_view operands);
     void checksum(std::string_view operands);
     void equate(const Statement& statement);
+    void setEquate(std::string_view mnemonic, const Statement& statement);
+    void exportLabels(std::string_view operands);
+    void dialectCharacter(std::string_view operands, char& character);
+    /// The name an error on this statement shows: its label, else the mnemonic.
+    std::string shownName(const Statement& statement) const;
 
     void emit(std::uint8_t byte);
     /// Reported in pass 2; pass 1 only needs sizes and addresses.
@@ -55,12 +61,14 @@ private:
 
     std::optional<std::int32_t> lookup(std::string_view name) const override;
     std::int32_t location() const override { return start_; }
+    char localChar() const override { return localChar_; }
 
     const Options& options_;
     Result result_;
     SymbolTable symbols_;
     Preprocessor preprocessor_;
     SourceReader reader_;
+    ListingPages pages_;
     Diagnostics diagnostics_;
     ListingWriter listing_;
     int pass_ = 1;
@@ -68,6 +76,11 @@ private:
     std::uint16_t start_ = 0;
     std::uint16_t listAddress_ = 0;
     bool endSeen_ = false;
+    bool msFirst_ = false;
+    // Set in pass 1 only; pass 2 runs with what pass 1 left.
+    char commentChar_ = ';';
+    char localChar_ = '_';
+    InstructionSet instructions_;
     std::vector<std::uint8_t> bytes_;
 };
 

@@ -26,10 +26,7 @@ void Assembler::directive(std::string_view name, const Statement& statement, Lab
     std::string_view operands = statement.operands;
     if (name == "EQU" || name == "SET") {
         role = LabelRole::Equate;
-        if (name == "SET" && !statement.label.empty())
-            symbols_.set(statement.label, value(operands));
-        else if (pass_ == 1)
-            equate(statement);
+        setEquate(statement.mnemonic == "=" ? std::string_view("EQU") : statement.mnemonic, statement);
     } else if (name == "ORG") {
         pc_ = static_cast<std::uint16_t>(value(operands));
         listAddress_ = pc_;
@@ -54,8 +51,80 @@ void Assembler::directive(std::string_view name, const Statement& statement, Lab
         listing_.setCodes(name == "CODES");
     } else if (name == "MODULE") {
         symbols_.setModule(operands.empty() ? std::string_view("noname") : operands);
+    } else if (name == "TITLE") {
+        StringLiteral title;
+        wholeString(operands, title);
+        pages_.setTitle(title.bytes);
+    } else if (name == "PAGE" || name == "NOPAGE") {
+        pages_.setPaging(name == "PAGE");
+    } else if (name == "EJECT") {
+        if (pass_ == 2)
+            pages_.eject();
+    } else if (name == "EXPORT") {
+        exportLabels(operands);
+    } else if (name == "MSFIRST" || name == "LSFIRST") {
+        msFirst_ = name == "MSFIRST";
+    } else if (name == "ADDINSTR") {
+        instructions_.add(operands);
+    } else if (name == "LOCALLABELCHAR") {
+        dialectCharacter(operands, localChar_);
+        symbols_.setLocalChar(localChar_);
+    } else if (name == "COMMENTCHAR") {
+        dialectCharacter(operands, commentChar_);
+    } else if (name == "UNDEF" || name == "CSEG" || name == "DSEG" || name == "BSEG" || name == "XSEG"
+               || name == "NSEG" || name == "SYM" || name == "AVSYM") {
+        // Accepted without effect.
     } else {
-        deferred = msg::unknownDirective(upper(statement.mnemonic));
+        role = LabelRole::Unknown;
+        deferred = msg::unknownDirective(shownName(statement));
+    }
+}
+
+// .equ defines in pass 1; .set assigns in both passes, but only to a label
+// that exists already.
+void Assembler::setEquate(std::string_view mnemonic, const Statement& statement)
+{
+    bool isSet = upper(mnemonic) == ".SET" || upper(mnemonic) == "#SET";
+    if (statement.label.empty()) {
+        if (pass_ == 2)
+            diagnostics_.error(msg::setWithoutLabel({}));
+        return;
+    }
+    if (!isSet) {
+        if (pass_ == 1)
+            equate(statement);
+        return;
+    }
+    if (!symbols_.find(statement.label)) {
+        if (pass_ == 1)
+            diagnostics_.error(msg::setUndefinedPass1(statement.label, upper(mnemonic)));
+        else
+            diagnostics_.error(msg::setWithoutLabel(statement.label));
+        return;
+    }
+    symbols_.set(statement.label, value(statement.operands));
+}
+
+void Assembler::exportLabels(std::string_view operands)
+{
+    if (pass_ != 2)
+        return;
+    for (std::string_view item : splitItems(operands)) {
+        if (!symbols_.find(item))
+            diagnostics_.error(msg::noSuchLabel(item));
+    }
+}
+
+// .locallabelchar and .commentchar act in pass 1 only; pass 2 keeps the last.
+void Assembler::dialectCharacter(std::string_view operands, char& character)
+{
+    if (pass_ != 1 || operands.empty())
+        return;
+    if (operands[0] == '"' || operands[0] == '\'') {
+        if (operands.size() > 1)
+            character = operands[1];
+    } else {
+        character = operands[0];
     }
 }
 
@@ -88,8 +157,8 @@ void Assembler::data(std::string_view operands)
 void Assembler::words(std::string_view operands)
 {
     auto word = [this](std::int32_t v) {
-        emit(static_cast<std::uint8_t>(v));
-        emit(static_cast<std::uint8_t>(v >> 8));
+        emit(static_cast<std::uint8_t>(msFirst_ ? v >> 8 : v));
+        emit(static_cast<std::uint8_t>(msFirst_ ? v : v >> 8));
     };
     for (std::string_view item : splitItems(operands)) {
         StringLiteral literal;

@@ -69,6 +69,16 @@ std::vector<std::uint8_t> encode(const Instruction& row, const OperandMatch& mat
         std::int32_t value = arg(0);
         return {opcode, low(value >> 8), low(value)};
     }
+    case Encoding::Added: {
+        std::vector<std::uint8_t> bytes{low(row.opcode + match.reg)};
+        if (row.opcode > 0xFF)
+            bytes.push_back(low((row.opcode + match.reg) >> 8));
+        std::int32_t value = match.count > 0 ? arg(0) : 0;
+        for (int shift = 0; bytes.size() < row.size; shift += 8)
+            bytes.push_back(low(shift < 32 ? value >> shift : 0));
+        bytes.resize(row.size);
+        return bytes;
+    }
     case Encoding::Abs11: {
         std::int32_t target = address(arg(0));
         if (((pc + 2) & 0xF800) != (target & 0xF800))

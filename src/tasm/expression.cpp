@@ -73,9 +73,9 @@ private:
 
     void unknown(char c) { errors_.push_back({EvalIssue::UnknownToken, std::string(1, c)}); }
 
-    static bool startsTerm(char c)
+    bool startsTerm(char c) const
     {
-        return isNameChar(c) || c == '$' || c == '%' || c == '@' || c == '\'' || c == '"'
+        return isNameChar(c) || c == scope_.localChar() || c == '$' || c == '%' || c == '@' || c == '\'' || c == '"'
                || c == '(' || c == '-' || c == '+' || c == '~' || c == '!' || c == '*';
     }
 
@@ -274,7 +274,11 @@ private:
 
     std::int32_t label()
     {
-        std::string_view name = take(isNameChar);
+        std::size_t start = i_;
+        if (s_[i_] == scope_.localChar())
+            ++i_;
+        take(isNameChar);
+        std::string_view name = s_.substr(start, i_ - start);
         if (auto value = scope_.lookup(name))
             return *value;
         errors_.push_back({EvalIssue::LabelNotFound, std::string(name)});

@@ -21,12 +21,12 @@ void appendByte(std::string& out, std::uint8_t byte)
 
 void ListingWriter::head(const ListingPrefix& prefix, std::uint16_t address)
 {
-    out_ += decimal(prefix.line, 4);
+    buffer_ += decimal(prefix.line, 4);
     std::string marks(static_cast<std::size_t>(std::clamp(prefix.depth, 0, 3)), '+');
     marks.resize(3, ' ');
-    out_ += marks;
-    out_ += hexUpper(address, 4);
-    out_ += prefix.skipped ? '~' : ' ';
+    buffer_ += marks;
+    buffer_ += hexUpper(address, 4);
+    buffer_ += prefix.skipped ? '~' : ' ';
 }
 
 void ListingWriter::line(const ListingPrefix& prefix, const std::vector<std::uint8_t>& bytes,
@@ -34,20 +34,23 @@ void ListingWriter::line(const ListingPrefix& prefix, const std::vector<std::uin
 {
     if (!listing_)
         return;
-    std::size_t start = out_.size();
+    buffer_.clear();
     head(prefix, prefix.address);
     std::size_t shown = codes_ ? bytes.size() : 0;
     for (std::size_t i = 0; i < std::min(shown, kBytesPerLine); ++i)
-        appendByte(out_, bytes[i]);
-    out_.resize(std::max(out_.size(), start + kPrefixWidth), ' ');
-    out_ += source;
+        appendByte(buffer_, bytes[i]);
+    buffer_.resize(std::max(buffer_.size(), kPrefixWidth), ' ');
+    buffer_ += source;
     if (terminated)
-        out_ += '\n';
+        buffer_ += '\n';
+    out_.append(buffer_);
     for (std::size_t i = kBytesPerLine; i < shown; i += kBytesPerLine) {
+        buffer_.clear();
         head(prefix, static_cast<std::uint16_t>(prefix.address + i));
         for (std::size_t j = i; j < std::min(shown, i + kBytesPerLine); ++j)
-            appendByte(out_, bytes[j]);
-        out_ += '\n';
+            appendByte(buffer_, bytes[j]);
+        buffer_ += '\n';
+        out_.append(buffer_);
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "listing_pages.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,7 +23,7 @@ struct ListingPrefix {
 /// continuation line per further four bytes.
 class ListingWriter {
 public:
-    explicit ListingWriter(std::string& out) : out_(out) {}
+    explicit ListingWriter(ListingPages& out) : out_(out) {}
 
     void setListing(bool on) { listing_ = on; }
     void setCodes(bool on) { codes_ = on; }
@@ -35,7 +37,8 @@ public:
 private:
     void head(const ListingPrefix& prefix, std::uint16_t address);
 
-    std::string& out_;
+    ListingPages& out_;
+    std::string buffer_;
     bool listing_ = true;
     bool codes_ = true;
 };

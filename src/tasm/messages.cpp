@@ -28,6 +28,18 @@ std::string unknownDirective(std::string_view name) { return padded("unrecognize
 std::string includeOpen(std::string_view name) { return padded("Unable to open include file.", name); }
 std::string recursiveInclude(std::string_view name) { return padded("Include file includes itself.", name); }
 
+std::string noSuchLabel(std::string_view name) { return withArgument("No such label:", name); }
+
+std::string setWithoutLabel(std::string_view name)
+{
+    return name.empty() ? "Label must pre-exist for SET: " : withArgument("Label must pre-exist for SET:", name);
+}
+
+std::string setUndefinedPass1(std::string_view name, std::string_view directive)
+{
+    return "label must pre-exist for SET.  " + std::string(name) + " (" + std::string(directive) + ")";
+}
+
 std::string unusedMsByte(std::int32_t value)
 {
     return withArgument("Unused data in MS byte of argument.", hexLower(static_cast<std::uint32_t>(value) >> 8));

@@ -18,6 +18,10 @@ std::string unknownArgument(std::string_view operands);
 std::string unknownDirective(std::string_view name);
 std::string includeOpen(std::string_view name);
 std::string recursiveInclude(std::string_view name);
+std::string noSuchLabel(std::string_view name);
+/// `name` empty: the statement has no label.
+std::string setWithoutLabel(std::string_view name);
+std::string setUndefinedPass1(std::string_view name, std::string_view directive);
 
 inline const char* const kRelativeRange = "Range of relative branch exceeded. ";
 inline const char* const kOffPage = "Branch off of current 2K page. ";

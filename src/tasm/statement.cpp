@@ -21,11 +21,11 @@ static std::size_t tokenEnd(std::string_view text, std::size_t at)
     return at;
 }
 
-Statement parseStatement(std::string_view text)
+Statement parseStatement(std::string_view text, char localChar)
 {
     Statement statement;
     std::size_t i = 0;
-    if (!text.empty() && !isBlank(text[0]) && text[0] != '.' && text[0] != '#') {
+    if (!text.empty() && (isNameStart(text[0]) || text[0] == localChar) && text[0] != '.') {
         std::size_t end = i;
         while (end < text.size() && !isBlank(text[end]) && text[end] != ':' && text[end] != '=')
             ++end;

@@ -6,7 +6,8 @@
 namespace tasm {
 
 /// One statement: `label[:] mnemonic operands`. A label starts in the
-/// statement's first column; a mnemonic there is taken as a label too.
+/// statement's first column; a mnemonic there is taken as a label too. A
+/// first-column word that cannot start a label is taken as the mnemonic.
 struct Statement {
     std::string_view label;
     std::string_view mnemonic;
@@ -16,7 +17,8 @@ struct Statement {
 /// Splits the code part of a line at each '\' outside double quotes.
 std::vector<std::string_view> splitStatements(std::string_view code);
 
-Statement parseStatement(std::string_view text);
+/// `localChar` starts local labels, so it may start a label as a letter does.
+Statement parseStatement(std::string_view text, char localChar = '_');
 
 /// Items of a data directive, split at commas outside "..." and 'c'.
 std::vector<std::string_view> splitItems(std::string_view operands);

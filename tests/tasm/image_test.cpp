@@ -84,7 +84,7 @@ const ImageCase kDirectiveCases[] = {
     {"FillDefaultsToFF", " .fill 2\n .fill 1,'*'", "FF FF 2A", nullptr},
     {"TextEscapes", " .text \"a\\tb\\\"\\101\"", "61 09 62 22 41", nullptr},
     {"DwOfAStringIsOneWordPerCharacter", " .dw \"ab\"", "61 00 62 00", nullptr},
-    {"SetTakesEffectInOrder", "x .set 1\n .db x\nx .set 2\n .db x", "01 02", nullptr},
+    {"SetTakesEffectInOrder", "x .equ 1\n .db x\nx .set 2\n .db x", "01 02", nullptr},
     {"ChecksumIsExclusiveOrOfBytesSoFar", " .db 1,2,0FFh\n .chk 0", "01 02 FF FC", nullptr},
     {"LabelOnOrgTakesTheNewAddress", "here .org 12h\n .dw here", "12 00", nullptr},
     {"LocalLabelsPerModule",
