@@ -91,8 +91,12 @@ void Assembler::setEquate(std::string_view mnemonic, const Statement& statement)
         return;
     }
     if (!isSet) {
-        if (pass_ == 1)
+        if (pass_ == 1) {
             equate(statement);
+        } else {
+            // Evaluated again, quietly, so a forward reference gets its value now.
+            symbols_.set(statement.label, evaluate(statement.operands, *this).value);
+        }
         return;
     }
     if (!symbols_.find(statement.label)) {
@@ -128,7 +132,7 @@ void Assembler::dialectCharacter(std::string_view operands, char& character)
     }
 }
 
-// Equates are evaluated once, in pass 1, so a later label is an error there.
+// In pass 1 a later label is an error.
 void Assembler::equate(const Statement& statement)
 {
     if (statement.label.empty())

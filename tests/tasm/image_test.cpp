@@ -92,7 +92,7 @@ const ImageCase kDirectiveCases[] = {
     {"LinesAfterEndAreAssembled", " .db 1\n .end\n .db 2", "01 02", nullptr},
     {"LabelsAreCaseSensitive", "Start: nop\n sjmp start", "00 80 FD", "Label not found: (start)"},
     {"IgnoreCaseOption", "Start: nop\n sjmp start", "00 80 FD", nullptr, ignoreCase()},
-    {"ForwardReferenceInEquate", "a .equ b\nb .equ 1\n .db a", "00", "Forward reference in equate: (b)"},
+    {"ForwardReferenceInEquateTakesItsValueInPass2", "a .equ b\nb .equ 1\n .db a", "01", "Forward reference in equate: (b)"},
 };
 
 auto caseName = [](const testing::TestParamInfo<ImageCase>& info) { return info.param.name; };
