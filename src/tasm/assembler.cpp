@@ -10,7 +10,7 @@ namespace tasm {
 
 Assembler::Assembler(const FileLoader& loader, const Options& options)
     : options_(options),
-      result_{true, false, 0, Image(options.fill), {}, {}, {}},
+      result_{true, {}, 0, Image(options.fill), {}, {}, {}},
       symbols_(options.ignoreCase),
       reader_(loader),
       pages_(result_.listing),
@@ -22,9 +22,9 @@ Assembler::Assembler(const FileLoader& loader, const Options& options)
 Result Assembler::run(const std::string& source)
 {
     pages_.setSourceName(source);
-    for (int number = 1; number <= 2 && result_.sourceOpened; ++number)
+    for (int number = 1; number <= 2 && result_.sourceOpened && !stopped_; ++number)
         runPass(number, source);
-    if (!result_.sourceOpened)
+    if (!result_.sourceOpened || stopped_)
         return std::move(result_);
 
     if (options_.labelTable)
@@ -56,8 +56,10 @@ void Assembler::runPass(int number, const std::string& source)
         return;
     }
     SourceLine line;
-    while (reader_.next(line))
+    while (!stopped_ && reader_.next(line))
         sourceLine(line);
+    if (stopped_)
+        return;
     if (pass_ == 2 && !endSeen_)
         diagnostics_.errorWithoutFile(reader_.mainLines(), msg::kNoEnd);
     result_.console += "tasm: pass " + decimal(number) + " complete.\n";
@@ -99,8 +101,10 @@ void Assembler::sourceLine(const SourceLine& line)
         // Each self-inclusion would multiply the work by the number of them.
         problem = msg::recursiveInclude(processed.text);
     } else if (!reader_.include(processed.text)) {
-        result_.includeMissing = true;
-        problem = msg::includeOpen(processed.text);
+        // The reference gives up on the whole assembly here.
+        result_.unopenedInclude = processed.text;
+        stopped_ = true;
+        return;
     }
     if (pass_ == 2 && !problem.empty())
         diagnostics_.error(problem);

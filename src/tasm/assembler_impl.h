@@ -76,6 +76,7 @@ private:
     std::uint16_t start_ = 0;
     std::uint16_t listAddress_ = 0;
     bool endSeen_ = false;
+    bool stopped_ = false;
     bool msFirst_ = false;
     // Set in pass 1 only; pass 2 runs with what pass 1 left.
     char commentChar_ = ';';

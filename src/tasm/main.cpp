@@ -49,6 +49,8 @@ int main(int argc, char** argv)
         return kFileAccess;
     }
     std::fwrite(result.console.data(), 1, result.console.size(), stdout);
+    if (result.unopenedInclude)
+        std::printf("tasm: source file open error on %s\n", result.unopenedInclude->c_str());
     std::fflush(stdout);
 
     bool written = writeFile(line.object, line.binary ? result.image.binary()
@@ -58,7 +60,7 @@ int main(int argc, char** argv)
     if (line.symbolFile)
         written = writeFile(line.symbols, symbolFile(result.symbols)) && written;
 
-    if (!written || result.includeMissing)
+    if (!written || result.unopenedInclude)
         return kFileAccess;
     return result.errors > 0 ? kErrors : kOk;
 }

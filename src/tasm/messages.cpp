@@ -25,7 +25,6 @@ std::string noTerminatingQuote(std::string_view rest) { return withArgument("No 
 std::string unknownInstruction(std::string_view name) { return padded("unrecognized instruction.", name); }
 std::string unknownArgument(std::string_view operands) { return padded("unrecognized argument.", operands); }
 std::string unknownDirective(std::string_view name) { return padded("unrecognized directive.", name); }
-std::string includeOpen(std::string_view name) { return padded("Unable to open include file.", name); }
 std::string recursiveInclude(std::string_view name) { return padded("Include file includes itself.", name); }
 
 std::string noSuchLabel(std::string_view name) { return withArgument("No such label:", name); }

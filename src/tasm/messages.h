@@ -16,7 +16,6 @@ std::string noTerminatingQuote(std::string_view rest);
 std::string unknownInstruction(std::string_view name);
 std::string unknownArgument(std::string_view operands);
 std::string unknownDirective(std::string_view name);
-std::string includeOpen(std::string_view name);
 std::string recursiveInclude(std::string_view name);
 std::string noSuchLabel(std::string_view name);
 /// `name` empty: the statement has no label.

@@ -131,10 +131,9 @@ Preprocessor::Result Preprocessor::process(std::string_view line, const Evaluate
             found->second.body += rest;
     } else if (directive && word == "include") {
         std::string_view file = rest;
-        if (!file.empty() && (file[0] == '"' || file[0] == '<')) {
-            char close = file[0] == '"' ? '"' : '>';
-            file = file.substr(1, file.find(close, 1) == std::string_view::npos ? std::string_view::npos
-                                                                                : file.find(close, 1) - 1);
+        if (!file.empty() && file[0] == '"') {
+            std::size_t close = file.find('"', 1);
+            file = file.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1);
         } else {
             file = file.substr(0, std::find_if(file.begin(), file.end(), isBlank) - file.begin());
         }

@@ -112,6 +112,15 @@ TEST(Include, SelfInclusionIsRefused)
     EXPECT_EQ(result.image.binary().size(), 1u);
 }
 
+TEST(Include, MissingFileStopsTheAssembly)
+{
+    tasm::Result result = tasm::test::assembleText(" .db 1\n#include \"none.inc\"\n .db 2\n .end\n");
+    ASSERT_TRUE(result.unopenedInclude);
+    EXPECT_EQ(*result.unopenedInclude, "none.inc");
+    EXPECT_TRUE(result.image.empty());
+    EXPECT_EQ(result.console, "");
+}
+
 TEST(Include, ChainStopsAtTheDepthLimit)
 {
     std::map<std::string, std::string> files;

@@ -81,12 +81,9 @@ const ListingCase kListingCases[] = {
      "0001   0000 00           nop\n"
      "0002   0001              .end\n"
      "tasm: Number of errors = 0\n"},
-    {"MissingIncludeIsReportedBelowItsLine",
-     "#include \"none.inc\"\n .end\n", nullptr,
-     "0001   0000             #include \"none.inc\"\n"
-     "work.asm line 0001: Unable to open include file.       (none.inc)\n"
-     "0002   0000              .end\n"
-     "tasm: Number of errors = 1\n"},
+    {"MissingIncludeLeavesOnlyThePass1Errors",
+     "x: nop\nx: nop\n#include \"none.inc\"\n .end\n", nullptr,
+     "work.asm line 0002: Duplicate label: (x)\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Layout, Listing, testing::ValuesIn(kListingCases),

@@ -94,7 +94,7 @@ TEST(Preprocessor, IncludeNames)
     for (const auto& result : results)
         EXPECT_EQ(result.kind, Kind::Include);
     EXPECT_EQ(results[0].text, "board.inc");
-    EXPECT_EQ(results[1].text, "sys.inc");
+    EXPECT_EQ(results[1].text, "<sys.inc>");  // only double quotes are taken off
     EXPECT_EQ(results[2].text, "plain.inc");
 }
 
