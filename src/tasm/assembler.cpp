@@ -49,7 +49,7 @@ void Assembler::runPass(int number, const std::string& source)
     msFirst_ = false;
     pages_.setPaging(false);
     preprocessor_.reset(options_.defines);
-    listing_.setListing(true);
+    pages_.setEnabled(true);
     listing_.setCodes(true);
     if (!reader_.start(source)) {
         result_.sourceOpened = false;

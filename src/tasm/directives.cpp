@@ -46,7 +46,7 @@ void Assembler::directive(std::string_view name, const Statement& statement, Lab
     } else if (name == "ECHO") {
         echo(operands);
     } else if (name == "LIST" || name == "NOLIST") {
-        listing_.setListing(name == "LIST");
+        pages_.setEnabled(name == "LIST");
     } else if (name == "CODES" || name == "NOCODES") {
         listing_.setCodes(name == "CODES");
     } else if (name == "MODULE") {

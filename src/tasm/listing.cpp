@@ -32,8 +32,6 @@ void ListingWriter::head(const ListingPrefix& prefix, std::uint16_t address)
 void ListingWriter::line(const ListingPrefix& prefix, const std::vector<std::uint8_t>& bytes,
                           std::string_view source, bool terminated)
 {
-    if (!listing_)
-        return;
     buffer_.clear();
     head(prefix, prefix.address);
     std::size_t shown = codes_ ? bytes.size() : 0;

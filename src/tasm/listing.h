@@ -25,7 +25,6 @@ class ListingWriter {
 public:
     explicit ListingWriter(ListingPages& out) : out_(out) {}
 
-    void setListing(bool on) { listing_ = on; }
     void setCodes(bool on) { codes_ = on; }
 
     /// The first statement of a source line; `terminated` adds the LF.
@@ -39,7 +38,6 @@ private:
 
     ListingPages& out_;
     std::string buffer_;
-    bool listing_ = true;
     bool codes_ = true;
 };
 

@@ -8,6 +8,8 @@ namespace tasm {
 
 void ListingPages::eject()
 {
+    if (!enabled_)
+        return;
     std::string name = sourceName_;
     name.resize(std::max<std::size_t>(name.size() + 1, 33), ' ');
     out_ += "\fTASM 8051 Assembler.              ";
@@ -24,6 +26,8 @@ void ListingPages::eject()
 
 void ListingPages::append(std::string_view text)
 {
+    if (!enabled_)
+        return;
     while (!text.empty()) {
         if (lineStart_ && paging_ && lines_ >= kLinesPerPage)
             eject();

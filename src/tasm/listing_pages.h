@@ -11,6 +11,8 @@ class ListingPages {
 public:
     explicit ListingPages(std::string& out) : out_(out) {}
 
+    /// .list/.nolist: while off, nothing reaches the listing, errors included.
+    void setEnabled(bool on) { enabled_ = on; }
     void setPaging(bool on) { paging_ = on; }
     void setTitle(std::string title) { title_ = std::move(title); }
     void setSourceName(std::string name) { sourceName_ = std::move(name); }
@@ -23,6 +25,7 @@ private:
     static constexpr int kLinesPerPage = 63;
 
     std::string& out_;
+    bool enabled_ = true;
     bool paging_ = false;
     bool lineStart_ = true;
     int lines_ = 0;
