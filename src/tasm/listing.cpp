@@ -33,8 +33,16 @@ void ListingWriter::line(const ListingPrefix& prefix, const std::vector<std::uin
                           std::string_view source, bool terminated)
 {
     buffer_.clear();
+    if (!codes_) {
+        // .nocodes: the source line as written, nothing else.
+        buffer_ += source;
+        if (terminated)
+            buffer_ += '\n';
+        out_.append(buffer_);
+        return;
+    }
     head(prefix, prefix.address);
-    std::size_t shown = codes_ ? bytes.size() : 0;
+    std::size_t shown = bytes.size();
     for (std::size_t i = 0; i < std::min(shown, kBytesPerLine); ++i)
         appendByte(buffer_, bytes[i]);
     buffer_.resize(std::max(buffer_.size(), kPrefixWidth), ' ');
@@ -54,7 +62,8 @@ void ListingWriter::line(const ListingPrefix& prefix, const std::vector<std::uin
 
 void ListingWriter::statement(const ListingPrefix& prefix, const std::vector<std::uint8_t>& bytes)
 {
-    line(prefix, bytes, {}, true);
+    if (codes_)
+        line(prefix, bytes, {}, true);
 }
 
 std::string labelTable(const std::vector<std::pair<std::string, std::int32_t>>& symbols)

@@ -65,10 +65,10 @@ const ListingCase kListingCases[] = {
      "0003   0001              .list\n"
      "0004   0001              .end\n"
      "tasm: Number of errors = 0\n"},
-    {"NocodesDropsTheBytes",
+    {"NocodesListsLinesAsWritten",
      " .nocodes\n .db 1,2,3,4,5\n .codes\n .end\n", nullptr,
-     "0001   0000              .nocodes\n"
-     "0002   0000              .db 1,2,3,4,5\n"
+     " .nocodes\n"
+     " .db 1,2,3,4,5\n"
      "0003   0005              .codes\n"
      "0004   0005              .end\n"
      "tasm: Number of errors = 0\n"},
