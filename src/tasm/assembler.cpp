@@ -60,6 +60,10 @@ void Assembler::runPass(int number, const std::string& source)
         sourceLine(line);
     if (stopped_)
         return;
+    // Pass 1 notices an open or extra conditional only when it saw .end.
+    int balance = preprocessor_.balance();
+    if ((pass_ == 1 && endSeen_ && balance != 0) || (pass_ == 2 && balance > 0))
+        diagnostics_.errorWithoutFile(reader_.mainLines(), msg::kImbalanced);
     if (pass_ == 2 && !endSeen_)
         diagnostics_.errorWithoutFile(reader_.mainLines(), msg::kNoEnd);
     result_.console += "tasm: pass " + decimal(number) + " complete.\n";

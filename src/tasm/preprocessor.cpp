@@ -80,6 +80,7 @@ void Preprocessor::reset(const std::vector<std::pair<std::string, std::string>>&
     macros_.clear();
     lastMacro_.clear();
     conditions_.clear();
+    balance_ = 0;
     for (const auto& [name, body] : predefined)
         macros_[name] = Macro{false, {}, body};
 }
@@ -87,7 +88,7 @@ void Preprocessor::reset(const std::vector<std::pair<std::string, std::string>>&
 void Preprocessor::openCondition(bool holds)
 {
     bool parent = active();
-    conditions_.push_back({parent, holds, parent && holds});
+    conditions_.push_back({parent, parent && holds});
 }
 
 Preprocessor::Result Preprocessor::process(std::string_view line, const Evaluate& evaluate)
@@ -111,13 +112,15 @@ Preprocessor::Result Preprocessor::process(std::string_view line, const Evaluate
             }
         }
         openCondition(holds);
+        ++balance_;
     } else if (directive && word == "else") {
+        // Each #else flips the branch, so a second one switches back.
         if (!conditions_.empty()) {
             Condition& top = conditions_.back();
-            top.active = top.parentActive && !top.taken;
-            top.taken = true;
+            top.active = top.parentActive && !top.active;
         }
     } else if (directive && word == "endif") {
+        --balance_;
         if (!conditions_.empty())
             conditions_.pop_back();
     } else if (!active()) {

@@ -36,6 +36,8 @@ public:
     Result process(std::string_view line, const Evaluate& evaluate);
     /// False inside a conditional branch that is not assembled.
     bool active() const { return conditions_.empty() || conditions_.back().active; }
+    /// Conditionals opened less those closed; an extra #endif makes it negative.
+    int balance() const { return balance_; }
     /// Substitutes macros in `text` by whole names, outside strings.
     std::string expand(std::string_view text, bool* overflow = nullptr) const;
 
@@ -47,7 +49,6 @@ private:
     };
     struct Condition {
         bool parentActive;
-        bool taken;
         bool active;
     };
 
@@ -60,6 +61,7 @@ private:
     std::unordered_map<std::string, Macro> macros_;
     std::string lastMacro_;
     std::vector<Condition> conditions_;
+    int balance_ = 0;
 };
 
 }  // namespace tasm
