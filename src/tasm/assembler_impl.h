@@ -42,6 +42,7 @@ private:
     void label(std::string_view name, LabelRole role);
 
     void data(std::string_view operands);
+    void text(std::string_view operands);
     void words(std::string_view operands);
     void echo(std::string_view operands);
     void fill(std::string_view operands);

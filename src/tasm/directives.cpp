@@ -31,8 +31,10 @@ void Assembler::directive(std::string_view name, const Statement& statement, Lab
         pc_ = static_cast<std::uint16_t>(value(operands));
         listAddress_ = pc_;
         role = LabelRole::AfterOrg;
-    } else if (name == "DB" || name == "BYTE" || name == "TEXT") {
+    } else if (name == "DB" || name == "BYTE") {
         data(operands);
+    } else if (name == "TEXT") {
+        text(operands);
     } else if (name == "DW" || name == "WORD") {
         words(operands);
     } else if (name == "BLOCK" || name == "DS") {
@@ -145,17 +147,33 @@ void Assembler::equate(const Statement& statement)
 
 void Assembler::data(std::string_view operands)
 {
-    for (std::string_view item : splitItems(operands)) {
-        StringLiteral literal;
-        if (!wholeString(item, literal)) {
+    std::vector<std::string_view> items = splitItems(operands);
+    if (items.empty())
+        items.emplace_back();  // a bare .db stores one zero byte
+    for (std::string_view item : items) {
+        if (item.empty() || item[0] != '"') {
             emit(static_cast<std::uint8_t>(value(item)));
             continue;
         }
+        // Whatever follows the closing quote is ignored.
+        StringLiteral literal = readStringLiteral(item);
         if (!literal.terminated && pass_ == 2)
             diagnostics_.error(msg::noTerminatingQuote(item));
         for (char c : literal.bytes)
             emit(static_cast<std::uint8_t>(c));
     }
+}
+
+// One string; the opening quote may be missing.
+void Assembler::text(std::string_view operands)
+{
+    std::string quoted = operands.empty() || operands[0] != '"' ? "\"" + std::string(operands)
+                                                                  : std::string(operands);
+    StringLiteral literal = readStringLiteral(quoted);
+    if (!literal.terminated && pass_ == 2)
+        diagnostics_.error(msg::noTerminatingQuote(operands));
+    for (char c : literal.bytes)
+        emit(static_cast<std::uint8_t>(c));
 }
 
 void Assembler::words(std::string_view operands)

@@ -7,9 +7,25 @@ namespace tasm {
 std::vector<std::string_view> splitStatements(std::string_view code)
 {
     std::vector<std::string_view> statements;
+    bool inString = false;
+    bool inChar = false;
     std::size_t start = 0;
-    for (std::size_t end; (end = findUnquoted(code, '\\', start)) != std::string_view::npos; start = end + 1)
-        statements.push_back(code.substr(start, end - start));
+    for (std::size_t i = 0; i < code.size(); ++i) {
+        char c = code[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"' && !inChar) {
+            inString = true;
+        } else if (c == '\'') {
+            inChar = !inChar;
+        } else if (c == '\\' && !inChar) {
+            statements.push_back(code.substr(start, i - start));
+            start = i + 1;
+        }
+    }
     statements.push_back(code.substr(start));
     return statements;
 }
@@ -49,21 +65,25 @@ std::vector<std::string_view> splitItems(std::string_view operands)
     std::vector<std::string_view> items;
     if (trim(operands).empty())
         return items;
+    // An apostrophe switches char-constant mode even inside a "..." string,
+    // so "don't", 0 is one item, as in the reference.
+    bool inString = false;
+    bool inChar = false;
     std::size_t start = 0;
     for (std::size_t i = 0; i < operands.size(); ++i) {
         char c = operands[i];
-        if (c == '\'' && i + 2 < operands.size() && operands[i + 2] == '\'') {
-            i += 2;
-        } else if (c == '"') {
-            for (++i; i < operands.size() && operands[i] != '"'; ++i) {
-                if (operands[i] == '\\')
-                    ++i;
-            }
-        } else if (c == ',') {
+        if (c == '\'') {
+            inChar = !inChar;
+        } else if (c == '"' && !inChar && !(inString && operands[i - 1] == '\\')) {
+            inString = !inString;
+        } else if (c == ',' && !inString && !inChar) {
             items.push_back(trim(operands.substr(start, i - start)));
             start = i + 1;
         }
     }
+    // A comma at the very end adds no item.
+    if (!items.empty() && trim(operands.substr(start)).empty())
+        return items;
     items.push_back(trim(operands.substr(start)));
     return items;
 }

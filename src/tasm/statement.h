@@ -14,13 +14,13 @@ struct Statement {
     std::string_view operands;  ///< trimmed
 };
 
-/// Splits the code part of a line at each '\' outside double quotes.
+/// Splits the code part of a line at each '\' outside quotes of either kind.
 std::vector<std::string_view> splitStatements(std::string_view code);
 
 /// `localChar` starts local labels, so it may start a label as a letter does.
 Statement parseStatement(std::string_view text, char localChar = '_');
 
-/// Items of a data directive, split at commas outside "..." and 'c'.
+/// Items of a data directive, split at commas outside "..." and '...'.
 std::vector<std::string_view> splitItems(std::string_view operands);
 
 }  // namespace tasm

@@ -21,8 +21,10 @@ StringLiteral readStringLiteral(std::string_view text)
     StringLiteral literal;
     std::size_t i = 1;
     while (i < text.size()) {
+        // A quote right after a backslash never ends the string, even when
+        // that backslash was itself escaped: "a\\" runs on.
         char c = text[i++];
-        if (c == '"') {
+        if (c == '"' && text[i - 2] != '\\') {
             literal.terminated = true;
             break;
         }
