@@ -96,8 +96,10 @@ void Assembler::setEquate(std::string_view mnemonic, const Statement& statement)
         if (pass_ == 1) {
             equate(statement);
         } else {
-            // Evaluated again, quietly, so a forward reference gets its value now.
-            symbols_.set(statement.label, evaluate(statement.operands, *this).value);
+            // Evaluated again, so a forward reference gets its value now.
+            EvalResult evaluated = evaluate(statement.operands, *this);
+            report(evaluated.errors, true);
+            symbols_.set(statement.label, evaluated.value);
         }
         return;
     }
@@ -134,13 +136,16 @@ void Assembler::dialectCharacter(std::string_view operands, char& character)
     }
 }
 
-// In pass 1 a later label is an error.
+// In pass 1 a later label is an error, and the only one reported.
 void Assembler::equate(const Statement& statement)
 {
     if (statement.label.empty())
         return;
     EvalResult evaluated = evaluate(statement.operands, *this);
-    report(evaluated.errors, true);
+    for (const EvalError& error : evaluated.errors) {
+        if (error.issue == EvalIssue::LabelNotFound)
+            diagnostics_.error(msg::forwardReference(error.text));
+    }
     if (!symbols_.define(statement.label, evaluated.value))
         diagnostics_.error(msg::duplicateLabel(symbols_.qualify(statement.label)));
 }
