@@ -124,6 +124,13 @@ void Assembler::statement(std::string_view text, const SourceLine& line, bool fi
     std::string deferred;
 
     std::string_view mnemonic = parsed.mnemonic;
+    std::string origin;
+    if (mnemonic.size() >= 2 && (mnemonic[0] == '*' || mnemonic[0] == '$') && mnemonic[1] == '=') {
+        // `*=expr` and `$=expr` set the location counter as .org does.
+        origin = std::string(mnemonic.substr(2)) + " " + std::string(parsed.operands);
+        parsed.operands = origin;
+        mnemonic = ".ORG";
+    }
     if (mnemonic == "=")
         directive("EQU", parsed, role, deferred);
     else if (!mnemonic.empty() && (mnemonic[0] == '.' || mnemonic[0] == '#'))
