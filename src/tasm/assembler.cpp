@@ -88,7 +88,7 @@ void Assembler::sourceLine(const SourceLine& line)
     if (processed.kind == Preprocessor::Kind::Code) {
         std::vector<std::string_view> statements = splitStatements(processed.text);
         for (std::size_t i = 0; i < statements.size(); ++i)
-            statement(statements[i], line, i == 0);
+            statement(statements[i], processed.text, line, i == 0);
         return;
     }
 
@@ -114,9 +114,13 @@ void Assembler::sourceLine(const SourceLine& line)
         diagnostics_.error(problem);
 }
 
-void Assembler::statement(std::string_view text, const SourceLine& line, bool first)
+void Assembler::statement(std::string_view text, std::string_view code, const SourceLine& line, bool first)
 {
     Statement parsed = parseStatement(text, localChar_);
+    if (pass_ == 2) {
+        for (std::string_view rest : parsed.overlong)
+            diagnostics_.error(msg::tooLong(restOfLine(rest, code, line)));
+    }
     start_ = pc_;
     listAddress_ = pc_;
     bytes_.clear();
@@ -143,7 +147,7 @@ void Assembler::statement(std::string_view text, const SourceLine& line, bool fi
     }
 
     if (!parsed.label.empty())
-        label(parsed.label, role);
+        label(labelName(parsed), role);
     if (pass_ == 1)
         return;
     if (!deferred.empty())
@@ -163,17 +167,44 @@ void Assembler::label(std::string_view name, LabelRole role)
         return;
     std::int32_t address = role == LabelRole::AfterOrg ? pc_ : start_;
     if (pass_ == 1) {
-        if (role != LabelRole::Unknown && !symbols_.define(name, address))
+        if (role == LabelRole::Unknown)
+            return;
+        if (name.size() > Statement::kMaxToken)
+            diagnostics_.error(msg::labelTooLong(name));
+        else if (!symbols_.define(name, address))
             diagnostics_.error(msg::duplicateLabel(symbols_.qualify(name)));
         return;
     }
-    // Pass 2 only compares: a label that moved between the passes means the
-    // source is not what pass 1 saw, or the name was taken earlier.
-    const std::int32_t* known = symbols_.find(name);
-    if (!known)
-        diagnostics_.later(msg::labelNotFound(name));
-    if ((known ? *known : kUndefinedValue) != address)
+    // Pass 2 reads the label as an expression and compares: a label that
+    // moved between the passes means the source is not what pass 1 saw, or
+    // the name was taken earlier.
+    EvalResult evaluated = evaluate(name, *this);
+    for (const EvalError& error : evaluated.errors) {
+        for (const std::string& message : messages(error))
+            diagnostics_.later(message);
+    }
+    if (evaluated.value != address)
         diagnostics_.later(msg::misaligned(name));
+}
+
+// A label cut at the token limit runs on into the mnemonic when printed,
+// as the reference's unterminated name buffer does.
+std::string Assembler::labelName(const Statement& statement) const
+{
+    if (statement.label.size() < Statement::kMaxToken)
+        return std::string(statement.label);
+    return std::string(statement.label) + upper(statement.mnemonic);
+}
+
+// From `token` to the end of the source line as read, line end included.
+std::string Assembler::restOfLine(std::string_view token, std::string_view code, const SourceLine& line) const
+{
+    std::size_t offset = static_cast<std::size_t>(token.data() - code.data());
+    bool asRead = line.text.substr(0, code.size()) == code;
+    std::string rest(asRead ? line.text.substr(offset) : code.substr(offset));
+    if (line.terminated)
+        rest += '\n';
+    return rest;
 }
 
 void Assembler::instruction(const Statement& statement, LabelRole& role, std::string& deferred)
@@ -206,7 +237,7 @@ void Assembler::instruction(const Statement& statement, LabelRole& role, std::st
 // The reference names the label in a statement's error when there is one.
 std::string Assembler::shownName(const Statement& statement) const
 {
-    return statement.label.empty() ? upper(statement.mnemonic) : std::string(statement.label);
+    return statement.label.empty() ? upper(statement.mnemonic) : labelName(statement);
 }
 
 void Assembler::emit(std::uint8_t byte)

@@ -36,7 +36,7 @@ private:
 
     void runPass(int number, const std::string& source);
     void sourceLine(const SourceLine& line);
-    void statement(std::string_view text, const SourceLine& line, bool first);
+    void statement(std::string_view text, std::string_view code, const SourceLine& line, bool first);
     void instruction(const Statement& statement, LabelRole& role, std::string& deferred);
     void directive(std::string_view name, const Statement& statement, LabelRole& role, std::string& deferred);
     void label(std::string_view name, LabelRole role);
@@ -53,6 +53,8 @@ private:
     void dialectCharacter(std::string_view operands, char& character);
     /// The name an error on this statement shows: its label, else the mnemonic.
     std::string shownName(const Statement& statement) const;
+    std::string labelName(const Statement& statement) const;
+    std::string restOfLine(std::string_view token, std::string_view code, const SourceLine& line) const;
 
     void emit(std::uint8_t byte);
     /// Reported in pass 2; pass 1 only needs sizes and addresses.

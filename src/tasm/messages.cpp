@@ -27,6 +27,8 @@ std::string unknownArgument(std::string_view operands) { return padded("unrecogn
 std::string unknownDirective(std::string_view name) { return padded("unrecognized directive.", name); }
 std::string recursiveInclude(std::string_view name) { return padded("Include file includes itself.", name); }
 
+std::string tooLong(std::string_view rest) { return withArgument("Label or instruction too long.", rest); }
+std::string labelTooLong(std::string_view name) { return withArgument("Label too long:", name); }
 std::string noSuchLabel(std::string_view name) { return withArgument("No such label:", name); }
 
 std::string setWithoutLabel(std::string_view name)

@@ -2,6 +2,8 @@
 
 #include "text.h"
 
+#include <algorithm>
+
 namespace tasm {
 
 std::vector<std::string_view> splitStatements(std::string_view code)
@@ -30,9 +32,12 @@ std::vector<std::string_view> splitStatements(std::string_view code)
     return statements;
 }
 
-static std::size_t tokenEnd(std::string_view text, std::size_t at)
+// A token ends at a blank or ':' (a label also at '='), or after
+// kMaxToken characters, where the rest is read as the next token.
+static std::size_t tokenEnd(std::string_view text, std::size_t at, bool label)
 {
-    while (at < text.size() && !isBlank(text[at]) && text[at] != ':')
+    std::size_t limit = std::min(text.size(), at + Statement::kMaxToken);
+    while (at < limit && !isBlank(text[at]) && text[at] != ':' && !(label && text[at] == '='))
         ++at;
     return at;
 }
@@ -42,18 +47,20 @@ Statement parseStatement(std::string_view text, char localChar)
     Statement statement;
     std::size_t i = 0;
     if (!text.empty() && (isNameStart(text[0]) || text[0] == localChar) && text[0] != '.') {
-        std::size_t end = i;
-        while (end < text.size() && !isBlank(text[end]) && text[end] != ':' && text[end] != '=')
-            ++end;
+        std::size_t end = tokenEnd(text, 0, true);
         statement.label = text.substr(0, end);
+        if (end == Statement::kMaxToken)
+            statement.overlong.push_back(text);
         i = end;
         if (i < text.size() && text[i] == ':')
             ++i;
     }
     while (i < text.size() && isBlank(text[i]))
         ++i;
-    std::size_t end = (i < text.size() && text[i] == '=') ? i + 1 : tokenEnd(text, i);
+    std::size_t end = (i < text.size() && text[i] == '=') ? i + 1 : tokenEnd(text, i, false);
     statement.mnemonic = text.substr(i, end - i);
+    if (statement.mnemonic.size() == Statement::kMaxToken)
+        statement.overlong.push_back(text.substr(i));
     if (end < text.size() && text[end] == ':')
         ++end;
     statement.operands = trim(text.substr(end));
