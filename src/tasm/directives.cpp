@@ -34,7 +34,7 @@ void Assembler::directive(std::string_view name, const Statement& statement, Lab
     } else if (name == "DB" || name == "BYTE") {
         data(operands);
     } else if (name == "TEXT") {
-        text(operands);
+        text(statement.rawOperands);
     } else if (name == "DW" || name == "WORD") {
         words(operands);
     } else if (name == "BLOCK" || name == "DS") {

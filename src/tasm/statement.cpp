@@ -63,7 +63,8 @@ Statement parseStatement(std::string_view text, char localChar)
         statement.overlong.push_back(text.substr(i));
     if (end < text.size() && text[end] == ':')
         ++end;
-    statement.operands = trim(text.substr(end));
+    statement.rawOperands = trimLeft(text.substr(end));
+    statement.operands = trim(statement.rawOperands);
     return statement;
 }
 

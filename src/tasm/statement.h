@@ -15,6 +15,7 @@ struct Statement {
     std::string_view label;
     std::string_view mnemonic;
     std::string_view operands;  ///< trimmed
+    std::string_view rawOperands;  ///< trimmed on the left only
     /// For each token cut at kMaxToken: the text from its start on.
     std::vector<std::string_view> overlong;
 };

@@ -1,5 +1,9 @@
 #include "string_literal.h"
 
+#include "text.h"
+
+#include <algorithm>
+
 namespace tasm {
 
 static char escaped(char c)
@@ -13,8 +17,6 @@ static char escaped(char c)
     default: return c;
     }
 }
-
-static bool isOctal(char c) { return c >= '0' && c <= '7'; }
 
 StringLiteral readStringLiteral(std::string_view text)
 {
@@ -32,10 +34,12 @@ StringLiteral readStringLiteral(std::string_view text)
             literal.bytes += c;
             continue;
         }
-        if (isOctal(text[i])) {
-            unsigned value = 0;
-            for (int n = 0; n < 3 && i < text.size() && isOctal(text[i]); ++n)
-                value = value * 8 + unsigned(text[i++] - '0');
+        if (isDigit(text[i])) {
+            // Always three characters, whatever they are; past the end counts as 0.
+            int value = 0;
+            for (int n = 0; n < 3; ++n, ++i)
+                value = value * 8 + ((i < text.size() ? text[i] : '\0') - '0');
+            i = std::min(i, text.size());
             literal.bytes += static_cast<char>(value & 0xFF);
         } else {
             literal.bytes += escaped(text[i++]);

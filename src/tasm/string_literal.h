@@ -12,7 +12,8 @@ struct StringLiteral {
 };
 
 /// Reads a double-quoted string at the start of `text` (text[0] is the quote).
-/// Escapes: \n \r \t \b \f \\ \" \' and up to three octal digits. A quote
+/// Escapes: \n \r \t \b \f \\ \" \' and a digit, which starts a
+/// three-character octal escape. A quote
 /// right after any backslash does not end the string.
 StringLiteral readStringLiteral(std::string_view text);
 
