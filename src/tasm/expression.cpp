@@ -32,7 +32,8 @@ public:
                     break;
                 continue;  // a stray ')' is ignored
             }
-            if (haveValue && pending == Op::None && !locationBeforeTerm()) {
+            // A binary operator with nothing before it works on 0.
+            if (pending == Op::None && (haveValue || !startsTerm(c)) && !locationBeforeTerm()) {
                 Op op = binaryOperator();
                 if (op != Op::None) {
                     pending = op;
@@ -61,14 +62,19 @@ private:
         return i_ < s_.size();
     }
 
-    // `*` directly before a quote, '%', '-', '~' or '!' is the location
-    // counter, a term of its own, not a multiplication.
+    // `*` before a quote, '%', '-', '~', '!', another '*' or the end is the
+    // location counter, a term of its own, not a multiplication.
     bool locationBeforeTerm() const
     {
         if (peek(0) != '*')
             return false;
-        char next = peek(1);
-        return next == '\'' || next == '"' || next == '%' || next == '-' || next == '~' || next == '!';
+        std::size_t at = i_ + 1;
+        while (at < s_.size() && isBlank(s_[at]))
+            ++at;
+        if (at >= s_.size())
+            return true;
+        char next = s_[at];
+        return next == '\'' || next == '"' || next == '%' || next == '-' || next == '~' || next == '!' || next == '*';
     }
 
     void unknown(char c) { errors_.push_back({EvalIssue::UnknownToken, std::string(1, c)}); }
