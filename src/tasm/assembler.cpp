@@ -251,6 +251,11 @@ void Assembler::emit(std::uint8_t byte)
 std::int32_t Assembler::value(std::string_view expression)
 {
     EvalResult evaluated = evaluate(expression, *this);
+    missingLabel_.clear();
+    for (const EvalError& error : evaluated.errors) {
+        if (error.issue == EvalIssue::LabelNotFound)
+            missingLabel_ = error.text;
+    }
     if (pass_ == 2)
         report(evaluated.errors, false);
     return evaluated.value;
@@ -270,7 +275,11 @@ void Assembler::report(const std::vector<EvalError>& errors, bool equate)
 
 void Assembler::error(const std::string& message)
 {
-    diagnostics_.error(message);
+    // A branch to an undefined dotted name (read like a bit address) names it.
+    if (message == msg::kRelativeRange && missingLabel_.find('.') != std::string::npos)
+        diagnostics_.error(message + "(" + missingLabel_ + ")");
+    else
+        diagnostics_.error(message);
 }
 
 std::optional<std::int32_t> Assembler::lookup(std::string_view name) const

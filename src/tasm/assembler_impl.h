@@ -80,6 +80,7 @@ private:
     std::uint16_t listAddress_ = 0;
     bool endSeen_ = false;
     bool stopped_ = false;
+    std::string missingLabel_;  ///< of the last operand evaluated
     bool msFirst_ = false;
     // Set in pass 1 only; pass 2 runs with what pass 1 left.
     char commentChar_ = ';';

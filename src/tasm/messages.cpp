@@ -9,7 +9,7 @@ static std::string padded(std::string_view text, std::string_view argument)
 {
     std::string line(text);
     line.resize(35, ' ');
-    return line + "(" + std::string(argument) + ")";
+    return argument.empty() ? line : line + "(" + std::string(argument) + ")";
 }
 
 static std::string withArgument(std::string_view text, std::string_view argument)
