@@ -165,7 +165,7 @@ void Assembler::label(std::string_view name, LabelRole role)
 {
     if (role == LabelRole::Equate)
         return;
-    std::int32_t address = role == LabelRole::AfterOrg ? pc_ : start_;
+    auto address = static_cast<std::int32_t>(role == LabelRole::AfterOrg ? pc_ : start_);
     if (pass_ == 1) {
         if (role == LabelRole::Unknown)
             return;
@@ -225,7 +225,7 @@ void Assembler::instruction(const Statement& statement, LabelRole& role, std::st
                 emit(0);
             return;
         }
-        for (std::uint8_t byte : encode(*row, *match, start_, *this))
+        for (std::uint8_t byte : encode(*row, *match, static_cast<std::uint16_t>(start_), *this))
             emit(byte);
         return;
     }
@@ -244,8 +244,8 @@ void Assembler::emit(std::uint8_t byte)
 {
     bytes_.push_back(byte);
     if (pass_ == 2)
-        result_.image.write(pc_, byte);
-    pc_ = static_cast<std::uint16_t>(pc_ + 1);
+        result_.image.write(static_cast<std::uint16_t>(pc_), byte);
+    ++pc_;
 }
 
 std::int32_t Assembler::value(std::string_view expression)

@@ -63,7 +63,7 @@ private:
     void report(const std::vector<EvalError>& errors, bool equate);
 
     std::optional<std::int32_t> lookup(std::string_view name) const override;
-    std::int32_t location() const override { return start_; }
+    std::int32_t location() const override { return static_cast<std::int32_t>(start_); }
     char localChar() const override { return localChar_; }
 
     const Options& options_;
@@ -75,9 +75,10 @@ private:
     Diagnostics diagnostics_;
     ListingWriter listing_;
     int pass_ = 1;
-    std::uint16_t pc_ = 0;
-    std::uint16_t start_ = 0;
-    std::uint16_t listAddress_ = 0;
+    // Code that ends at 0FFFFh leaves the counter at 10000h.
+    std::uint32_t pc_ = 0;
+    std::uint32_t start_ = 0;
+    std::uint32_t listAddress_ = 0;
     bool endSeen_ = false;
     bool stopped_ = false;
     std::string missingLabel_;  ///< of the last operand evaluated

@@ -8,7 +8,7 @@ namespace tasm {
 
 namespace {
 
-constexpr std::size_t kPrefixWidth = 24;
+constexpr std::size_t kBytesWidth = 12;  // four bytes of "XX "
 constexpr std::size_t kBytesPerLine = 4;
 
 void appendByte(std::string& out, std::uint8_t byte)
@@ -19,7 +19,7 @@ void appendByte(std::string& out, std::uint8_t byte)
 
 }  // namespace
 
-void ListingWriter::head(const ListingPrefix& prefix, std::uint16_t address)
+void ListingWriter::head(const ListingPrefix& prefix, std::uint32_t address)
 {
     buffer_ += decimal(prefix.line, 4);
     std::string marks(static_cast<std::size_t>(std::clamp(prefix.depth, 0, 3)), '+');
@@ -43,16 +43,17 @@ void ListingWriter::line(const ListingPrefix& prefix, const std::vector<std::uin
     }
     head(prefix, prefix.address);
     std::size_t shown = bytes.size();
+    std::size_t bytesStart = buffer_.size();
     for (std::size_t i = 0; i < std::min(shown, kBytesPerLine); ++i)
         appendByte(buffer_, bytes[i]);
-    buffer_.resize(std::max(buffer_.size(), kPrefixWidth), ' ');
+    buffer_.resize(bytesStart + kBytesWidth, ' ');
     buffer_ += source;
     if (terminated)
         buffer_ += '\n';
     out_.append(buffer_);
     for (std::size_t i = kBytesPerLine; i < shown; i += kBytesPerLine) {
         buffer_.clear();
-        head(prefix, static_cast<std::uint16_t>(prefix.address + i));
+        head(prefix, static_cast<std::uint32_t>(prefix.address + i));
         for (std::size_t j = i; j < std::min(shown, i + kBytesPerLine); ++j)
             appendByte(buffer_, bytes[j]);
         buffer_ += '\n';

@@ -14,11 +14,11 @@ namespace tasm {
 struct ListingPrefix {
     int line = 0;
     int depth = 0;
-    std::uint16_t address = 0;
+    std::uint32_t address = 0;
     bool skipped = false;
 };
 
-/// Writes listing lines: a 24-column prefix (line number, include marks,
+/// Writes listing lines: a prefix (line number, include marks,
 /// address, skip mark, up to four bytes), then the source as read, then one
 /// continuation line per further four bytes.
 class ListingWriter {
@@ -34,7 +34,7 @@ public:
     void statement(const ListingPrefix& prefix, const std::vector<std::uint8_t>& bytes);
 
 private:
-    void head(const ListingPrefix& prefix, std::uint16_t address);
+    void head(const ListingPrefix& prefix, std::uint32_t address);
 
     ListingPages& out_;
     std::string buffer_;

@@ -22,6 +22,7 @@ void ListingPages::eject()
     // The header counts one line more than it shows.
     lines_ = 4;
     lineStart_ = true;
+    headerDue_ = false;
 }
 
 void ListingPages::append(std::string_view text)
@@ -29,14 +30,16 @@ void ListingPages::append(std::string_view text)
     if (!enabled_)
         return;
     while (!text.empty()) {
-        if (lineStart_ && paging_ && lines_ >= kLinesPerPage)
+        if (lineStart_ && headerDue_)
             eject();
         std::size_t end = text.find('\n');
         std::size_t length = end == std::string_view::npos ? text.size() : end + 1;
         out_.append(text.substr(0, length));
         lineStart_ = end != std::string_view::npos;
-        if (lineStart_)
+        if (lineStart_) {
             ++lines_;
+            headerDue_ = paging_ && lines_ >= kLinesPerPage;
+        }
         text.remove_prefix(length);
     }
 }

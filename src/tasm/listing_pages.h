@@ -5,8 +5,8 @@
 
 namespace tasm {
 
-/// The listing's text. With paging on, a page header goes before the line
-/// that would overfill a page; .eject asks for one at once.
+/// The listing's text. With paging on, a full page gets a page header
+/// before whatever line comes next; .eject asks for one at once.
 class ListingPages {
 public:
     explicit ListingPages(std::string& out) : out_(out) {}
@@ -28,6 +28,7 @@ private:
     bool enabled_ = true;
     bool paging_ = false;
     bool lineStart_ = true;
+    bool headerDue_ = false;
     int lines_ = 0;
     int page_ = 0;
     std::string sourceName_;
