@@ -14,7 +14,8 @@ public:
     virtual std::optional<std::string> load(const std::string& name) const = 0;
 };
 
-/// Opens names as given, so relative names resolve against the working directory.
+/// Opens names as given, so relative names resolve against the working
+/// directory. Only regular files load; a folder, FIFO or device does not.
 class DiskLoader : public FileLoader {
 public:
     std::optional<std::string> load(const std::string& name) const override;

@@ -1,9 +1,9 @@
 #include "assembler.h"
 #include "options.h"
+#include "output_file.h"
 #include "text.h"
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,12 +13,10 @@ enum Exit { kOk = 0, kErrors = 1, kFileAccess = 3, kFatal = 4 };
 
 bool writeFile(const std::string& name, const std::string& bytes)
 {
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (out)
+    std::string error;
+    if (tasm::replaceFile(name, bytes, error))
         return true;
-    std::printf("tasm: cannot write %s\n", name.c_str());
+    std::printf("tasm: cannot write %s (%s)\n", name.c_str(), error.c_str());
     return false;
 }
 

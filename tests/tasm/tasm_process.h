@@ -1,9 +1,11 @@
 #pragma once
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -33,10 +35,17 @@ private:
 };
 
 /// Runs the built tasm.exe in `dir`, standard output to stdout.txt; the exit code.
-inline int runTasm(const std::filesystem::path& dir, const std::vector<std::string>& arguments)
+/// A `fileSizeLimit` makes writes beyond it fail, as on a full disk.
+inline int runTasm(const std::filesystem::path& dir, const std::vector<std::string>& arguments,
+                   long fileSizeLimit = -1)
 {
     pid_t child = fork();
     if (child == 0) {
+        if (fileSizeLimit >= 0) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
         int out = open((dir / "stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (chdir(dir.c_str()) != 0 || out < 0 || dup2(out, STDOUT_FILENO) < 0)
             _exit(126);
