@@ -73,7 +73,8 @@ std::vector<std::uint8_t> encode(const Instruction& row, const OperandMatch& mat
         std::vector<std::uint8_t> bytes{low(row.opcode + match.reg)};
         if (row.opcode > 0xFF)
             bytes.push_back(low((row.opcode + match.reg) >> 8));
-        std::int32_t value = match.count > 0 ? arg(0) : 0;
+        // An operand with no room left in the row is not even evaluated.
+        std::int32_t value = match.count > 0 && bytes.size() < row.size ? arg(0) : 0;
         for (int shift = 0; bytes.size() < row.size; shift += 8)
             bytes.push_back(low(shift < 32 ? value >> shift : 0));
         bytes.resize(row.size);

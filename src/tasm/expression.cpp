@@ -62,8 +62,9 @@ private:
         return i_ < s_.size();
     }
 
-    // `*` before a quote, '%', '-', '~', '!', another '*' or the end is the
-    // location counter, a term of its own, not a multiplication.
+    // `*` multiplies only when a name, number, '$', '@' or '(' follows;
+    // before anything else ('A', %101, -1, another operator, the end) it is
+    // the location counter, a term of its own.
     bool locationBeforeTerm() const
     {
         if (peek(0) != '*')
@@ -74,7 +75,7 @@ private:
         if (at >= s_.size())
             return true;
         char next = s_[at];
-        return next == '\'' || next == '"' || next == '%' || next == '-' || next == '~' || next == '!' || next == '*';
+        return !(isNameChar(next) || next == '$' || next == '@' || next == '(' || next == scope_.localChar());
     }
 
     void unknown(char c) { errors_.push_back({EvalIssue::UnknownToken, std::string(1, c)}); }
