@@ -60,9 +60,10 @@ void Assembler::runPass(int number, const std::string& source)
         sourceLine(line);
     if (stopped_)
         return;
-    // Pass 1 notices an open or extra conditional only when it saw .end.
+    // Pass 1 notices an open or extra conditional unless it ends skipping
+    // lines; pass 2 only an open one.
     int balance = preprocessor_.balance();
-    if ((pass_ == 1 && endSeen_ && balance != 0) || (pass_ == 2 && balance > 0))
+    if ((pass_ == 1 && preprocessor_.active() && balance != 0) || (pass_ == 2 && balance > 0))
         diagnostics_.errorWithoutFile(reader_.mainLines(), msg::kImbalanced);
     if (pass_ == 2 && !endSeen_)
         diagnostics_.errorWithoutFile(reader_.mainLines(), msg::kNoEnd);

@@ -51,6 +51,8 @@ public:
             pending = Op::None;
             haveValue = true;
         }
+        if (pending != Op::None)
+            errors_.push_back({EvalIssue::MissingValue, std::string(pendingText_)});
         return static_cast<std::int32_t>(acc);
     }
 
@@ -96,6 +98,7 @@ private:
         char c = peek(0);
         char d = peek(1);
         auto take = [this](std::size_t n, Op op) {
+            pendingText_ = s_.substr(i_, n);
             i_ += n;
             return op;
         };
@@ -239,6 +242,7 @@ private:
         std::size_t start = i_;
         std::string_view body = take(isHexDigit);
         unsigned radix = 10;
+        bool suffixed = true;
         char suffix = toUpperAscii(peek(0));
         if (suffix == 'H' || suffix == 'O' || suffix == 'Q') {
             radix = suffix == 'H' ? 16 : 8;
@@ -246,10 +250,13 @@ private:
         } else if (body.size() > 1 && (toUpperAscii(body.back()) == 'B' || toUpperAscii(body.back()) == 'D')) {
             radix = toUpperAscii(body.back()) == 'B' ? 2 : 10;
             body.remove_suffix(1);
+        } else {
+            suffixed = false;
         }
         bool bad = false;
         std::uint32_t value = valueOf(body, radix, bad);
-        if (bad)
+        // Without a radix letter, hex letters simply end the number's value.
+        if (bad && suffixed)
             errors_.push_back({EvalIssue::BadNumber, std::string(s_.substr(start, i_ - start))});
         return static_cast<std::int32_t>(value);
     }
@@ -298,6 +305,7 @@ private:
     std::vector<EvalError>& errors_;
     int depth_ = 0;
     bool tooComplex_ = false;
+    std::string_view pendingText_;  ///< the last binary operator read
 };
 
 }  // namespace
@@ -320,6 +328,7 @@ std::vector<std::string> messages(const EvalError& error)
     case EvalIssue::DivideByZero: return {"Division by zero. "};
     case EvalIssue::BadNumber: return {"Invalid number: (" + error.text + ")"};
     case EvalIssue::TooComplex: return {"Expression too complex. "};
+    case EvalIssue::MissingValue: return {"Invalid token where value expected: (" + error.text + ")"};
     }
     return {};
 }

@@ -31,6 +31,7 @@ enum class EvalIssue {
     DivideByZero,
     BadNumber,           ///< text: the number as written
     TooComplex,
+    MissingValue,        ///< text: a binary operator with nothing after it
 };
 
 struct EvalError {

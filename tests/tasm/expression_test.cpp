@@ -82,6 +82,7 @@ const ExpressionCase kExpressionCases[] = {
     {"StarBeforeNumberMultiplies", "3*2", 6, {}},
     {"ShiftCountWrapsAt32", "1<<33", 2, {}},
     {"LeadingBinaryOperatorWorksOnZero", "&5", 0, {}},
+    {"OperatorWithoutValueAtTheEnd", "(1+", 1, {I::MissingValue}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rules, Expression, testing::ValuesIn(kExpressionCases),
