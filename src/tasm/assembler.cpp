@@ -129,6 +129,8 @@ void Assembler::statement(std::string_view text, std::string_view code, const So
     std::string deferred;
 
     std::string_view mnemonic = parsed.mnemonic;
+    bool word = !mnemonic.empty() && !isLetter(mnemonic[0]) && mnemonic[0] != '_' && mnemonic != "=";
+    preprocessor_.setLastWord(word ? upper(mnemonic) : std::string());
     std::string origin;
     if (mnemonic.size() >= 2 && (mnemonic[0] == '*' || mnemonic[0] == '$') && mnemonic[1] == '=') {
         // `*=expr` and `$=expr` set the location counter as .org does.

@@ -29,6 +29,12 @@ std::string recursiveInclude(std::string_view name) { return padded("Include fil
 
 std::string tooLong(std::string_view rest) { return withArgument("Label or instruction too long.", rest); }
 std::string labelTooLong(std::string_view name) { return withArgument("Label too long:", name); }
+std::string missingArguments(std::string_view lastWord)
+{
+    std::string text = "Macro expects args but none found ";
+    return lastWord.empty() ? text : text + "(" + std::string(lastWord) + ")";
+}
+
 std::string noSuchLabel(std::string_view name) { return withArgument("No such label:", name); }
 
 std::string setWithoutLabel(std::string_view name)

@@ -18,6 +18,8 @@ std::string unknownArgument(std::string_view operands);
 std::string unknownDirective(std::string_view name);
 std::string recursiveInclude(std::string_view name);
 std::string noSuchLabel(std::string_view name);
+/// `lastWord`: the directive word of the statement before, often empty.
+std::string missingArguments(std::string_view lastWord);
 std::string tooLong(std::string_view rest);
 std::string labelTooLong(std::string_view name);
 /// `name` empty: the statement has no label.

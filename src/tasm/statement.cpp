@@ -9,6 +9,9 @@ namespace tasm {
 std::vector<std::string_view> splitStatements(std::string_view code)
 {
     std::vector<std::string_view> statements;
+    // A line end that a macro argument carried in ends a statement too.
+    if (!code.empty() && code.back() == '\n')
+        code.remove_suffix(1);
     bool inString = false;
     bool inChar = false;
     std::size_t start = 0;
@@ -23,7 +26,7 @@ std::vector<std::string_view> splitStatements(std::string_view code)
             inString = true;
         } else if (c == '\'') {
             inChar = !inChar;
-        } else if (c == '\\' && !inChar) {
+        } else if ((c == '\\' && !inChar) || c == '\n') {
             statements.push_back(code.substr(start, i - start));
             start = i + 1;
         }
