@@ -233,8 +233,7 @@ void Assembler::instruction(const Statement& statement, LabelRole& role, std::st
         return;
     }
     role = LabelRole::Unknown;
-    deferred = msg::unknownArgument(statement.label.empty() ? std::string(statement.operands)
-                                                            : std::string(statement.label));
+    deferred = msg::unknownArgument(statement.label.empty() ? packed : labelName(statement));
 }
 
 // The reference names the label in a statement's error when there is one.

@@ -63,8 +63,7 @@ void ListingWriter::line(const ListingPrefix& prefix, const std::vector<std::uin
 
 void ListingWriter::statement(const ListingPrefix& prefix, const std::vector<std::uint8_t>& bytes)
 {
-    if (codes_)
-        line(prefix, bytes, {}, true);
+    line(prefix, bytes, {}, true);
 }
 
 std::string labelTable(const std::vector<std::pair<std::string, std::int32_t>>& symbols)
