@@ -113,7 +113,11 @@ Preprocessor::Result Preprocessor::process(std::string_view line, const Evaluate
         result.text = std::string(file);
         return result;
     } else {
-        result.text = expand(line.substr(0, codeLength(line)), &result.errors);
+        // Expansion stops at the first ';', even one inside quotes.
+        std::string_view code = line.substr(0, codeLength(line));
+        std::size_t semicolon = std::min(code.find(';'), code.size());
+        result.text = expand(code.substr(0, semicolon), &result.errors);
+        result.text.append(code.substr(semicolon));
         return result;
     }
     result.kind = active() ? Kind::Directive : Kind::Skipped;

@@ -13,7 +13,6 @@ std::vector<std::string_view> splitStatements(std::string_view code)
     if (!code.empty() && code.back() == '\n')
         code.remove_suffix(1);
     bool inString = false;
-    bool inChar = false;
     std::size_t start = 0;
     for (std::size_t i = 0; i < code.size(); ++i) {
         char c = code[i];
@@ -22,11 +21,15 @@ std::vector<std::string_view> splitStatements(std::string_view code)
                 ++i;
             else if (c == '"')
                 inString = false;
-        } else if (c == '"' && !inChar) {
+        } else if (c == '"') {
             inString = true;
         } else if (c == '\'') {
-            inChar = !inChar;
-        } else if ((c == '\\' && !inChar) || c == '\n') {
+            // Only a whole 'c' or '\c' constant protects what it holds.
+            if (i + 2 < code.size() && code[i + 2] == '\'')
+                i += 2;
+            else if (i + 3 < code.size() && code[i + 1] == '\\' && code[i + 3] == '\'')
+                i += 3;
+        } else if (c == '\\' || c == '\n') {
             statements.push_back(code.substr(start, i - start));
             start = i + 1;
         }

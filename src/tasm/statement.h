@@ -20,7 +20,7 @@ struct Statement {
     std::vector<std::string_view> overlong;
 };
 
-/// Splits the code part of a line at each '\' outside quotes of either kind.
+/// Splits the code part of a line at each '\' outside "..." and 'c' constants.
 std::vector<std::string_view> splitStatements(std::string_view code);
 
 /// `localChar` starts local labels, so it may start a label as a letter does.
