@@ -56,6 +56,8 @@ void Assembler::directive(std::string_view name, const Statement& statement, Lab
     } else if (name == "TITLE") {
         StringLiteral title;
         wholeString(operands, title);
+        if (!title.terminated && !operands.empty() && pass_ == 2)
+            diagnostics_.error(msg::noTerminatingQuote(operands));
         pages_.setTitle(title.bytes);
     } else if (name == "PAGE" || name == "NOPAGE") {
         pages_.setPaging(name == "PAGE");
