@@ -129,6 +129,8 @@ void Assembler::statement(std::string_view text, std::string_view code, const So
     std::string deferred;
 
     std::string_view mnemonic = parsed.mnemonic;
+    bool isText = mnemonic.size() == 5 && upper(mnemonic) == ".TEXT";
+    keepOperands(isText ? parsed.rawOperands : std::string_view(packOperands(parsed.operands)));
     bool word = !mnemonic.empty() && !isLetter(mnemonic[0]) && mnemonic[0] != '_' && mnemonic != "=";
     preprocessor_.setLastWord(word ? upper(mnemonic) : std::string());
     std::string origin;
@@ -218,7 +220,7 @@ void Assembler::instruction(const Statement& statement, LabelRole& role, std::st
         deferred = msg::unknownInstruction(shownName(statement));
         return;
     }
-    std::string packed = packOperands(statement.operands);
+    std::string_view packed(operandBuffer_.data());
     for (const Instruction* row = rows.begin; row != rows.end; ++row) {
         std::optional<OperandMatch> match = matchOperands(row->operands, packed);
         if (!match)
@@ -234,6 +236,16 @@ void Assembler::instruction(const Statement& statement, LabelRole& role, std::st
     }
     role = LabelRole::Unknown;
     deferred = msg::unknownArgument(statement.label.empty() ? packed : labelName(statement));
+}
+
+// Every statement's operands pass through one buffer: a shorter text leaves
+// the end of a longer earlier one behind its terminating NUL.
+void Assembler::keepOperands(std::string_view text)
+{
+    if (operandBuffer_.size() <= text.size())
+        operandBuffer_.resize(text.size() + 1, '\0');
+    operandBuffer_.replace(0, text.size(), text);
+    operandBuffer_[text.size()] = '\0';
 }
 
 // The reference names the label in a statement's error when there is one.

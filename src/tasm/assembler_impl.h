@@ -53,6 +53,7 @@ private:
     void dialectCharacter(std::string_view operands, char& character);
     /// The name an error on this statement shows: its label, else the mnemonic.
     std::string shownName(const Statement& statement) const;
+    void keepOperands(std::string_view text);
     std::string labelName(const Statement& statement) const;
     std::string restOfLine(std::string_view token, std::string_view code, const SourceLine& line) const;
 
@@ -82,6 +83,7 @@ private:
     bool endSeen_ = false;
     bool stopped_ = false;
     std::string missingLabel_;  ///< of the last operand evaluated
+    std::string operandBuffer_;  ///< packed operands, NUL, older leftovers
     bool msFirst_ = false;
     // Set in pass 1 only; pass 2 runs with what pass 1 left.
     char commentChar_ = ';';

@@ -171,12 +171,10 @@ void Assembler::data(std::string_view operands)
     }
 }
 
-// One string; the opening quote may be missing.
+// One string, read where the operands were kept; the opening quote may be missing.
 void Assembler::text(std::string_view operands)
 {
-    std::string quoted = operands.empty() || operands[0] != '"' ? "\"" + std::string(operands)
-                                                                  : std::string(operands);
-    StringLiteral literal = readStringLiteral(quoted);
+    StringLiteral literal = readStringInBuffer(operandBuffer_, operandBuffer_[0] == '"' ? 1 : 0);
     if (!literal.terminated && pass_ == 2)
         diagnostics_.error(msg::noTerminatingQuote(operands));
     for (char c : literal.bytes)

@@ -18,15 +18,19 @@ static char escaped(char c)
     }
 }
 
-StringLiteral readStringLiteral(std::string_view text)
+namespace {
+
+StringLiteral read(std::string_view text, std::size_t from, bool stopAtNul)
 {
     StringLiteral literal;
-    std::size_t i = 1;
+    std::size_t i = from;
     while (i < text.size()) {
         // A quote right after a backslash never ends the string, even when
         // that backslash was itself escaped: "a\\" runs on.
         char c = text[i++];
-        if (c == '"' && text[i - 2] != '\\') {
+        if (c == '\0' && stopAtNul)
+            break;
+        if (c == '"' && !(i >= 2 && text[i - 2] == '\\')) {
             literal.terminated = true;
             break;
         }
@@ -47,6 +51,18 @@ StringLiteral readStringLiteral(std::string_view text)
     }
     literal.length = i;
     return literal;
+}
+
+}  // namespace
+
+StringLiteral readStringLiteral(std::string_view text)
+{
+    return read(text, 1, false);
+}
+
+StringLiteral readStringInBuffer(std::string_view buffer, std::size_t from)
+{
+    return read(buffer, from, true);
 }
 
 }  // namespace tasm
