@@ -11,9 +11,12 @@ namespace {
 constexpr std::size_t kBytesWidth = 12;  // four bytes of "XX "
 constexpr std::size_t kBytesPerLine = 4;
 
+const char kHex[] = "0123456789ABCDEF";
+
 void appendByte(std::string& out, std::uint8_t byte)
 {
-    out += hexUpper(byte, 2);
+    out += kHex[byte >> 4];
+    out += kHex[byte & 0xF];
     out += ' ';
 }
 
@@ -21,11 +24,24 @@ void appendByte(std::string& out, std::uint8_t byte)
 
 void ListingWriter::head(const ListingPrefix& prefix, std::uint32_t address)
 {
-    buffer_ += decimal(prefix.line, 4);
-    std::string marks(static_cast<std::size_t>(std::clamp(prefix.depth, 0, 3)), '+');
-    marks.resize(3, ' ');
-    buffer_ += marks;
-    buffer_ += hexUpper(address, 4);
+    // The listing's hottest path: digits are written directly.
+    if (prefix.line >= 0 && prefix.line < 10000) {
+        char digits[4];
+        for (int i = 3, n = prefix.line; i >= 0; --i, n /= 10)
+            digits[i] = static_cast<char>('0' + n % 10);
+        buffer_.append(digits, 4);
+    } else {
+        buffer_ += decimal(prefix.line, 4);
+    }
+    int marks = std::clamp(prefix.depth, 0, 3);
+    buffer_.append(static_cast<std::size_t>(marks), '+');
+    buffer_.append(static_cast<std::size_t>(3 - marks), ' ');
+    if (address <= 0xFFFF) {
+        for (int shift = 12; shift >= 0; shift -= 4)
+            buffer_ += kHex[(address >> shift) & 0xF];
+    } else {
+        buffer_ += hexUpper(address, 4);
+    }
     buffer_ += prefix.skipped ? '~' : ' ';
 }
 

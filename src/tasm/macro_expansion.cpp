@@ -109,6 +109,8 @@ const Preprocessor::Entry* Preprocessor::earliestIn(std::string_view text, const
     const Entry* earliest = nullptr;
     std::string name;
     forEachName(text, [&](std::size_t start, std::size_t end) {
+        if (!firstChars_.test(static_cast<unsigned char>(text[start])))
+            return true;
         name.assign(text.substr(start, end - start));
         auto found = macros_.find(name);
         if (found != macros_.end() && (!earliest || found->second.order < earliest->second.order)

@@ -46,11 +46,18 @@ bool directiveWord(std::string_view line, std::string& word, std::string_view& r
 void Preprocessor::reset(const std::vector<std::pair<std::string, std::string>>& predefined)
 {
     macros_.clear();
+    firstChars_.reset();
     lastMacro_.clear();
     conditions_.clear();
     balance_ = 0;
-    for (const auto& [name, body] : predefined)
-        macros_[name] = Macro{false, {}, body};
+    for (const auto& [name, body] : predefined) {
+        Macro macro;
+        macro.body = body;
+        macro.order = macros_.size();
+        macro.selfReferential = mentions(body, name);
+        if (!name.empty() && macros_.emplace(name, std::move(macro)).second)
+            firstChars_.set(static_cast<unsigned char>(name[0]));
+    }
 }
 
 void Preprocessor::openCondition(bool holds)
@@ -150,7 +157,8 @@ void Preprocessor::define(std::string_view rest)
     macro.order = macros_.size();
     macro.selfReferential = mentions(macro.body, name);
     // A second #define of a name leaves the first in force.
-    macros_.emplace(name, std::move(macro));
+    if (macros_.emplace(name, std::move(macro)).second)
+        firstChars_.set(static_cast<unsigned char>(name[0]));
     lastMacro_ = name;
 }
 

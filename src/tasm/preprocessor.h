@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -68,6 +69,7 @@ private:
                     std::vector<std::string>* errors) const;
 
     std::unordered_map<std::string, Macro> macros_;
+    std::bitset<256> firstChars_;  ///< of macro names, to pass other names by quickly
     std::string lastMacro_;
     std::string lastWord_;
     std::vector<Condition> conditions_;
