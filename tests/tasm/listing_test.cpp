@@ -81,6 +81,21 @@ const ListingCase kListingCases[] = {
      "0001   0000 00           nop\n"
      "0002   0001              .end\n"
      "tasm: Number of errors = 0\n"},
+    {"EjectWritesAPageHeaderBeforeItsLine",
+     " .title \"Lab\"\n .eject\n .end\n", nullptr,
+     "0001   0000              .title \"Lab\"\n"
+     "\fTASM 8051 Assembler.              work.asm                         page 1\nLab\n\n"
+     "0002   0000              .eject\n"
+     "0003   0000              .end\n"
+     "tasm: Number of errors = 0\n"},
+    {"NolistHidesErrorsAndTheCount",
+     " .nolist\n sjmp nowhere\n .end\n", nullptr, ""},
+    {"CounterPastFFFFShowsFiveDigits",
+     " .org 0FFFFh\n nop\n .end\n", nullptr,
+     "0001   FFFF              .org 0FFFFh\n"
+     "0002   FFFF 00           nop\n"
+     "0003   10000              .end\n"
+     "tasm: Number of errors = 0\n"},
     {"MissingIncludeLeavesOnlyThePass1Errors",
      "x: nop\nx: nop\n#include \"none.inc\"\n .end\n", nullptr,
      "work.asm line 0002: Duplicate label: (x)\n"},
