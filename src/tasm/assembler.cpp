@@ -129,8 +129,10 @@ void Assembler::statement(std::string_view text, std::string_view code, const So
     std::string deferred;
 
     std::string_view mnemonic = parsed.mnemonic;
-    bool isText = mnemonic.size() == 5 && upper(mnemonic) == ".TEXT";
-    keepOperands(isText ? parsed.rawOperands : std::string_view(packOperands(parsed.operands)));
+    // .text and .title keep their operands as written; the rest packed.
+    bool isString = mnemonic.size() >= 5 && mnemonic.size() <= 6
+                    && (upper(mnemonic) == ".TEXT" || upper(mnemonic) == ".TITLE");
+    keepOperands(isString ? parsed.rawOperands : std::string_view(packOperands(parsed.operands)));
     bool word = !mnemonic.empty() && !isLetter(mnemonic[0]) && mnemonic[0] != '_' && mnemonic != "=";
     preprocessor_.setLastWord(word ? upper(mnemonic) : std::string());
     std::string origin;

@@ -54,10 +54,9 @@ void Assembler::directive(std::string_view name, const Statement& statement, Lab
     } else if (name == "MODULE") {
         symbols_.setModule(operands.empty() ? std::string_view("noname") : operands);
     } else if (name == "TITLE") {
-        StringLiteral title;
-        wholeString(operands, title);
-        if (!title.terminated && !operands.empty() && pass_ == 2)
-            diagnostics_.error(msg::noTerminatingQuote(operands));
+        StringLiteral title = readStringInBuffer(operandBuffer_, operandBuffer_[0] == '"' ? 1 : 0);
+        if (!title.terminated && pass_ == 2)
+            diagnostics_.error(msg::noTerminatingQuote(statement.rawOperands));
         pages_.setTitle(title.bytes);
     } else if (name == "PAGE" || name == "NOPAGE") {
         pages_.setPaging(name == "PAGE");
