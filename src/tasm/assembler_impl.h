@@ -41,7 +41,7 @@ private:
     void directive(std::string_view name, const Statement& statement, LabelRole& role, std::string& deferred);
     void label(std::string_view name, LabelRole role);
 
-    void data(std::string_view operands);
+    void data();
     void text(std::string_view operands);
     void words(std::string_view operands);
     void echo(std::string_view operands);

@@ -32,7 +32,7 @@ void Assembler::directive(std::string_view name, const Statement& statement, Lab
         listAddress_ = pc_;
         role = LabelRole::AfterOrg;
     } else if (name == "DB" || name == "BYTE") {
-        data(operands);
+        data();
     } else if (name == "TEXT") {
         text(statement.rawOperands);
     } else if (name == "DW" || name == "WORD") {
@@ -151,9 +151,10 @@ void Assembler::equate(const Statement& statement)
         diagnostics_.error(msg::duplicateLabel(symbols_.qualify(statement.label)));
 }
 
-void Assembler::data(std::string_view operands)
+// Items come from the packed operands, as the reference reads them.
+void Assembler::data()
 {
-    std::vector<std::string_view> items = splitItems(operands);
+    std::vector<std::string_view> items = splitItems(operandBuffer_.c_str());
     if (items.empty())
         items.emplace_back();  // a bare .db stores one zero byte
     for (std::string_view item : items) {

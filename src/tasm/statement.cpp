@@ -79,17 +79,23 @@ std::vector<std::string_view> splitItems(std::string_view operands)
     std::vector<std::string_view> items;
     if (trim(operands).empty())
         return items;
-    // An apostrophe switches char-constant mode even inside a "..." string,
-    // so "don't", 0 is one item, as in the reference.
+    // The reference's quote tracking: every apostrophe switches char mode,
+    // even inside "...", and a quote in char mode only ends that mode, so in
+    // "don't", 0 the string never closes and all is one item. A quote right
+    // after a backslash switches nothing.
     bool inString = false;
     bool inChar = false;
     std::size_t start = 0;
     for (std::size_t i = 0; i < operands.size(); ++i) {
         char c = operands[i];
+        bool escaped = i > 0 && operands[i - 1] == '\\';
         if (c == '\'') {
             inChar = !inChar;
-        } else if (c == '"' && !inChar && !(inString && operands[i - 1] == '\\')) {
-            inString = !inString;
+        } else if (c == '"' && !escaped) {
+            if (inChar)
+                inChar = false;
+            else
+                inString = !inString;
         } else if (c == ',' && !inString && !inChar) {
             items.push_back(trim(operands.substr(start, i - start)));
             start = i + 1;
