@@ -10,7 +10,8 @@ namespace tasm {
 
 namespace {
 
-constexpr int kMaxRounds = 64;
+// Each round expands one macro; together they may read this many lines' worth.
+constexpr std::size_t kRoundBudget = 64;
 
 std::size_t nameEnd(std::string_view text, std::size_t at)
 {
@@ -88,11 +89,10 @@ std::string Preprocessor::expand(std::string_view text, std::vector<std::string>
         return current;
     const std::size_t limit = text.size() + kMaxExpansion;
     std::vector<const Entry*> done;
-    for (int round = 0;; ++round) {
-        const Entry* next = earliestIn(current, done);
-        if (!next)
-            break;
-        bool fits = round < kMaxRounds && replaceAll(current, *next, limit, errors);
+    std::size_t work = 0;
+    while (const Entry* next = earliestIn(current, done)) {
+        work += current.size();
+        bool fits = work <= kRoundBudget * limit && replaceAll(current, *next, limit, errors);
         if (!fits) {
             if (errors)
                 errors->push_back(msg::kMacroTooLong);

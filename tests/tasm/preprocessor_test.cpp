@@ -98,6 +98,22 @@ TEST(Preprocessor, MissingArgumentIsReportedPerUseWithTheLastDirectiveWord)
     EXPECT_EQ(result.errors, (std::vector<std::string>(2, "Macro expects args but none found (#DEFINE)")));
 }
 
+TEST(Preprocessor, EveryOneOfManyMacrosInALineExpands)
+{
+    std::vector<std::string> lines;
+    std::string use = " .db ";
+    std::string expected = " .db ";
+    for (int i = 0; i < 300; ++i) {
+        lines.push_back("#define M" + std::to_string(i) + " " + std::to_string(i));
+        use += (i ? ",M" : "M") + std::to_string(i);
+        expected += (i ? "," : "") + std::to_string(i);
+    }
+    lines.push_back(use);
+    auto results = run(lines);
+    EXPECT_TRUE(results.back().errors.empty());
+    EXPECT_EQ(results.back().text, expected);
+}
+
 TEST(Preprocessor, DefinesInsideFalseBranchesAreIgnored)
 {
     EXPECT_EQ(lastCode({"#if 0", "#define N 4", "#endif", "N"}), "N");
