@@ -176,7 +176,7 @@ void Assembler::label(std::string_view name, LabelRole role)
     if (pass_ == 1) {
         if (role == LabelRole::Unknown)
             return;
-        if (name.size() > Statement::kMaxToken)
+        if (name.size() >= Statement::kMaxToken)
             diagnostics_.error(msg::labelTooLong(name));
         else if (!symbols_.define(name, address))
             diagnostics_.error(msg::duplicateLabel(symbols_.qualify(name)));
