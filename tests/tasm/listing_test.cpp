@@ -119,3 +119,17 @@ TEST(ListingTables, LabelAndHexTablesComeBeforeTheClosingLine)
 }
 
 }  // namespace
+
+namespace {
+
+// From line 10000 on the number takes five digits and the line shifts right.
+TEST(ListingLineNumbers, FiveDigitsFromLine10000)
+{
+    std::string source;
+    for (int i = 1; i < 10000; ++i)
+        source += ";\n";
+    tasm::Result result = tasm::test::assembleText(source + " nop\n .end\n");
+    EXPECT_NE(result.listing.find("\n10000   0000 00           nop\n"), std::string::npos);
+}
+
+}  // namespace
