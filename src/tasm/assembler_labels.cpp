@@ -14,6 +14,8 @@ void Assembler::label(std::string_view name, LabelRole role)
             return;
         if (name.size() >= Statement::kMaxToken)
             diagnostics_.error(msg::labelTooLong(name));
+        else if (symbols_.full() && !symbols_.find(name))
+            diagnostics_.error(msg::kLabelTableOverflow);
         else if (!symbols_.define(name, address))
             diagnostics_.error(msg::duplicateLabel(symbols_.qualify(name)));
         return;

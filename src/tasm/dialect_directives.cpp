@@ -22,7 +22,8 @@ void Assembler::setEquate(std::string_view mnemonic, const Statement& statement)
             // Evaluated again, so a forward reference gets its value now.
             EvalResult evaluated = evaluate(statement.operands, *this);
             report(evaluated.errors, true);
-            symbols_.set(statement.label, evaluated.value);
+            if (symbols_.find(statement.label))
+                symbols_.set(statement.label, evaluated.value);
         }
         return;
     }

@@ -93,7 +93,9 @@ void Assembler::equate(const Statement& statement)
         if (error.issue == EvalIssue::LabelNotFound)
             diagnostics_.error(msg::forwardReference(error.text));
     }
-    if (!symbols_.define(statement.label, evaluated.value))
+    if (symbols_.full() && !symbols_.find(statement.label))
+        diagnostics_.error(msg::kLabelTableOverflow);
+    else if (!symbols_.define(statement.label, evaluated.value))
         diagnostics_.error(msg::duplicateLabel(symbols_.qualify(statement.label)));
 }
 

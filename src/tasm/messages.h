@@ -28,6 +28,7 @@ std::string setUndefinedPass1(std::string_view name, std::string_view directive)
 
 inline const char* const kRelativeRange = "Range of relative branch exceeded. ";
 inline const char* const kOffPage = "Branch off of current 2K page. ";
+inline const char* const kLabelTableOverflow = "label table overflow";
 inline const char* const kImbalanced = "Imbalanced conditional. ";
 inline const char* const kNoEnd = "No END directive before EOF.       ";
 inline const char* const kIncludeDepth = "Include files nested too deep.     ";

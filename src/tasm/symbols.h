@@ -22,6 +22,9 @@ public:
     const std::int32_t* find(std::string_view name) const;
     /// False, and the old value kept, when the name is taken.
     bool define(std::string_view name, std::int32_t value);
+    /// The reference's table holds this many labels and equates.
+    static constexpr std::size_t kCapacity = 15000;
+    bool full() const { return entries_.size() >= kCapacity; }
     void set(std::string_view name, std::int32_t value);
     /// Every symbol by name, as written.
     std::vector<std::pair<std::string, std::int32_t>> sorted() const;

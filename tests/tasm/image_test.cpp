@@ -134,3 +134,17 @@ TEST(Include, ChainStopsAtTheDepthLimit)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Labels, TableHoldsFifteenThousand)
+{
+    std::string source;
+    for (int i = 0; i < 15001; ++i)
+        source += "l" + std::to_string(i) + " .equ " + std::to_string(i) + "\n";
+    tasm::Result result = tasm::test::assembleText(source + " .dw l14999, l15000\n .end\n");
+    EXPECT_NE(result.console.find("work.asm line 15001: label table overflow"), std::string::npos) << result.console;
+    EXPECT_EQ(tasm::test::spacedHex(result.image.binary()), "97 3A 00 00");
+}
+
+}  // namespace
