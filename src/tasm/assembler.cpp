@@ -209,10 +209,15 @@ void Assembler::instruction(const Statement& statement, LabelRole& role, std::st
 // the end of a longer earlier one behind its terminating NUL.
 void Assembler::keepOperands(std::string_view text)
 {
-    if (operandBuffer_.size() <= text.size())
-        operandBuffer_.resize(text.size() + 1, '\0');
-    operandBuffer_.replace(0, text.size(), text);
-    operandBuffer_[text.size()] = '\0';
+    overwriteBuffer(operandBuffer_, text);
+}
+
+void overwriteBuffer(std::string& buffer, std::string_view text)
+{
+    if (buffer.size() <= text.size())
+        buffer.resize(text.size() + 1, '\0');
+    buffer.replace(0, text.size(), text);
+    buffer[text.size()] = '\0';
 }
 
 void Assembler::emit(std::uint8_t byte)

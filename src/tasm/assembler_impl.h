@@ -84,6 +84,7 @@ private:
     bool stopped_ = false;
     std::string missingLabel_;  ///< of the last operand evaluated
     std::string operandBuffer_;  ///< packed operands, NUL, older leftovers
+    std::string dataStringBuffer_;  ///< a data string and the operands after it, NUL, older leftovers
     bool msFirst_ = false;
     // Set in pass 1 only; pass 2 runs with what pass 1 left.
     char commentChar_ = ';';
@@ -91,5 +92,9 @@ private:
     InstructionSet instructions_;
     std::vector<std::uint8_t> bytes_;
 };
+
+/// Writes text and a NUL over the start of buffer, keeping what a longer
+/// earlier text left behind them, as the reference's fixed buffers do.
+void overwriteBuffer(std::string& buffer, std::string_view text);
 
 }  // namespace tasm

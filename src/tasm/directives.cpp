@@ -102,7 +102,8 @@ void Assembler::equate(const Statement& statement)
 // Items come from the packed operands, as the reference reads them.
 void Assembler::data()
 {
-    std::vector<std::string_view> items = splitItems(operandBuffer_.c_str());
+    const std::string packed = operandBuffer_.c_str();
+    std::vector<std::string_view> items = splitItems(packed);
     if (items.empty())
         items.emplace_back();  // a bare .db stores one zero byte
     for (std::string_view item : items) {
@@ -110,8 +111,11 @@ void Assembler::data()
             emit(static_cast<std::uint8_t>(value(item)));
             continue;
         }
-        // Whatever follows the closing quote is ignored.
-        StringLiteral literal = readStringLiteral(item);
+        // A string is read from a buffer of its own that receives the
+        // operands from this item on; what follows its closing quote is ignored.
+        std::string_view rest = std::string_view(packed).substr(static_cast<std::size_t>(item.data() - packed.data()));
+        overwriteBuffer(dataStringBuffer_, rest);
+        StringLiteral literal = readStringInBuffer(dataStringBuffer_, 1);
         if (!literal.terminated && pass_ == 2)
             diagnostics_.error(msg::noTerminatingQuote(item));
         for (char c : literal.bytes)
