@@ -4,6 +4,7 @@
 #include "image.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,7 +21,8 @@ struct Options {
 
 struct Result {
     bool sourceOpened = true;
-    bool includeMissing = false;
+    /// An include file that could not be opened: the assembly stopped there.
+    std::optional<std::string> unopenedInclude;
     int errors = 0;
     Image image;
     std::string listing;

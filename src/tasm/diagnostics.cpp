@@ -12,7 +12,7 @@ void Diagnostics::emit(std::string_view file, int line, std::string_view message
     text += ": ";
     text += message;
     text += '\n';
-    listing_ += text;
+    listing_.append(text);
     console_ += text;
     ++count_;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "listing_pages.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,7 +12,7 @@ namespace tasm {
 /// counted. Some errors stand below their listing line, so they wait.
 class Diagnostics {
 public:
-    Diagnostics(std::string& listing, std::string& console) : listing_(listing), console_(console) {}
+    Diagnostics(ListingPages& listing, std::string& console) : listing_(listing), console_(console) {}
 
     void setLocation(const std::string* file, int line)
     {
@@ -29,7 +31,7 @@ public:
 private:
     void emit(std::string_view file, int line, std::string_view message);
 
-    std::string& listing_;
+    ListingPages& listing_;
     std::string& console_;
     const std::string* file_ = nullptr;
     int line_ = 0;

@@ -26,16 +26,15 @@ void Assembler::directive(std::string_view name, const Statement& statement, Lab
     std::string_view operands = statement.operands;
     if (name == "EQU" || name == "SET") {
         role = LabelRole::Equate;
-        if (name == "SET" && !statement.label.empty())
-            symbols_.set(statement.label, value(operands));
-        else if (pass_ == 1)
-            equate(statement);
+        setEquate(statement.mnemonic == "=" ? std::string_view("EQU") : statement.mnemonic, statement);
     } else if (name == "ORG") {
         pc_ = static_cast<std::uint16_t>(value(operands));
         listAddress_ = pc_;
         role = LabelRole::AfterOrg;
-    } else if (name == "DB" || name == "BYTE" || name == "TEXT") {
-        data(operands);
+    } else if (name == "DB" || name == "BYTE") {
+        data();
+    } else if (name == "TEXT") {
+        text(statement.rawOperands);
     } else if (name == "DW" || name == "WORD") {
         words(operands);
     } else if (name == "BLOCK" || name == "DS") {
@@ -49,35 +48,74 @@ void Assembler::directive(std::string_view name, const Statement& statement, Lab
     } else if (name == "ECHO") {
         echo(operands);
     } else if (name == "LIST" || name == "NOLIST") {
-        listing_.setListing(name == "LIST");
+        pages_.setEnabled(name == "LIST");
     } else if (name == "CODES" || name == "NOCODES") {
         listing_.setCodes(name == "CODES");
     } else if (name == "MODULE") {
         symbols_.setModule(operands.empty() ? std::string_view("noname") : operands);
+    } else if (name == "TITLE") {
+        StringLiteral title = readStringInBuffer(operandBuffer_, operandBuffer_[0] == '"' ? 1 : 0);
+        if (!title.terminated && pass_ == 2)
+            diagnostics_.error(msg::noTerminatingQuote(statement.rawOperands));
+        pages_.setTitle(title.bytes);
+    } else if (name == "PAGE" || name == "NOPAGE") {
+        pages_.setPaging(name == "PAGE");
+    } else if (name == "EJECT") {
+        if (pass_ == 2)
+            pages_.eject();
+    } else if (name == "EXPORT") {
+        exportLabels(operands);
+    } else if (name == "MSFIRST" || name == "LSFIRST") {
+        msFirst_ = name == "MSFIRST";
+    } else if (name == "ADDINSTR") {
+        instructions_.add(operands);
+    } else if (name == "LOCALLABELCHAR") {
+        dialectCharacter(operands, localChar_);
+        symbols_.setLocalChar(localChar_);
+    } else if (name == "COMMENTCHAR") {
+        dialectCharacter(operands, commentChar_);
+    } else if (name == "UNDEF" || name == "CSEG" || name == "DSEG" || name == "BSEG" || name == "XSEG"
+               || name == "NSEG" || name == "SYM" || name == "AVSYM") {
+        // Accepted without effect.
     } else {
-        deferred = msg::unknownDirective(upper(statement.mnemonic));
+        role = LabelRole::Unknown;
+        deferred = msg::unknownDirective(shownName(statement));
     }
 }
 
-// Equates are evaluated once, in pass 1, so a later label is an error there.
+// In pass 1 a later label is an error, and the only one reported.
 void Assembler::equate(const Statement& statement)
 {
     if (statement.label.empty())
         return;
     EvalResult evaluated = evaluate(statement.operands, *this);
-    report(evaluated.errors, true);
-    if (!symbols_.define(statement.label, evaluated.value))
+    for (const EvalError& error : evaluated.errors) {
+        if (error.issue == EvalIssue::LabelNotFound)
+            diagnostics_.error(msg::forwardReference(error.text));
+    }
+    if (symbols_.full() && !symbols_.find(statement.label))
+        diagnostics_.error(msg::kLabelTableOverflow);
+    else if (!symbols_.define(statement.label, evaluated.value))
         diagnostics_.error(msg::duplicateLabel(symbols_.qualify(statement.label)));
 }
 
-void Assembler::data(std::string_view operands)
+// Items come from the packed operands, as the reference reads them.
+void Assembler::data()
 {
-    for (std::string_view item : splitItems(operands)) {
-        StringLiteral literal;
-        if (!wholeString(item, literal)) {
+    const std::string packed = operandBuffer_.c_str();
+    std::vector<std::string_view> items = splitItems(packed);
+    if (items.empty())
+        items.emplace_back();  // a bare .db stores one zero byte
+    for (std::string_view item : items) {
+        if (item.empty() || item[0] != '"') {
             emit(static_cast<std::uint8_t>(value(item)));
             continue;
         }
+        // A string is read from a buffer of its own that receives the
+        // operands from this item on; what follows its closing quote is ignored.
+        std::string_view rest = std::string_view(packed).substr(static_cast<std::size_t>(item.data() - packed.data()));
+        overwriteBuffer(dataStringBuffer_, rest);
+        StringLiteral literal = readStringInBuffer(dataStringBuffer_, 1);
         if (!literal.terminated && pass_ == 2)
             diagnostics_.error(msg::noTerminatingQuote(item));
         for (char c : literal.bytes)
@@ -85,11 +123,21 @@ void Assembler::data(std::string_view operands)
     }
 }
 
+// One string, read where the operands were kept; the opening quote may be missing.
+void Assembler::text(std::string_view operands)
+{
+    StringLiteral literal = readStringInBuffer(operandBuffer_, operandBuffer_[0] == '"' ? 1 : 0);
+    if (!literal.terminated && pass_ == 2)
+        diagnostics_.error(msg::noTerminatingQuote(operands));
+    for (char c : literal.bytes)
+        emit(static_cast<std::uint8_t>(c));
+}
+
 void Assembler::words(std::string_view operands)
 {
     auto word = [this](std::int32_t v) {
-        emit(static_cast<std::uint8_t>(v));
-        emit(static_cast<std::uint8_t>(v >> 8));
+        emit(static_cast<std::uint8_t>(msFirst_ ? v >> 8 : v));
+        emit(static_cast<std::uint8_t>(msFirst_ ? v : v >> 8));
     };
     for (std::string_view item : splitItems(operands)) {
         StringLiteral literal;
@@ -130,10 +178,10 @@ void Assembler::fill(std::string_view operands)
 void Assembler::checksum(std::string_view operands)
 {
     auto from = static_cast<std::uint16_t>(value(operands));
-    unsigned sum = 0;
+    std::uint8_t check = 0;
     for (unsigned address = from; address < start_; ++address)
-        sum += result_.image.at(static_cast<std::uint16_t>(address));
-    emit(static_cast<std::uint8_t>(sum));
+        check ^= result_.image.at(static_cast<std::uint16_t>(address));
+    emit(check);
 }
 
 }  // namespace tasm

@@ -13,7 +13,9 @@ std::int32_t address(std::int32_t value) { return value & 0xFFFF; }
 
 std::uint8_t checkedByte(std::int32_t value, OperandContext& context)
 {
-    if (value > 0xFF)
+    // Only a leftover of 1..0FFFEh is reported; FFFFh and wider values pass.
+    std::uint32_t leftover = static_cast<std::uint32_t>(value) >> 8;
+    if (leftover >= 1 && leftover <= 0xFFFE)
         context.error(msg::unusedMsByte(value));
     return low(value);
 }
@@ -66,6 +68,17 @@ std::vector<std::uint8_t> encode(const Instruction& row, const OperandMatch& mat
     case Encoding::Word: {
         std::int32_t value = arg(0);
         return {opcode, low(value >> 8), low(value)};
+    }
+    case Encoding::Added: {
+        std::vector<std::uint8_t> bytes{low(row.opcode + match.reg)};
+        if (row.opcode > 0xFF)
+            bytes.push_back(low((row.opcode + match.reg) >> 8));
+        // An operand with no room left in the row is not even evaluated.
+        std::int32_t value = match.count > 0 && bytes.size() < row.size ? arg(0) : 0;
+        for (int shift = 0; bytes.size() < row.size; shift += 8)
+            bytes.push_back(low(shift < 32 ? value >> shift : 0));
+        bytes.resize(row.size);
+        return bytes;
     }
     case Encoding::Abs11: {
         std::int32_t target = address(arg(0));

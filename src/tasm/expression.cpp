@@ -30,10 +30,10 @@ public:
                 ++i_;
                 if (nested)
                     break;
-                unknown(c);
-                continue;
+                continue;  // a stray ')' is ignored
             }
-            if (haveValue && pending == Op::None) {
+            // A binary operator with nothing before it works on 0.
+            if (pending == Op::None && (haveValue || !startsTerm(c)) && !locationBeforeTerm()) {
                 Op op = binaryOperator();
                 if (op != Op::None) {
                     pending = op;
@@ -51,6 +51,8 @@ public:
             pending = Op::None;
             haveValue = true;
         }
+        if (pending != Op::None)
+            errors_.push_back({EvalIssue::MissingValue, std::string(pendingText_)});
         return static_cast<std::int32_t>(acc);
     }
 
@@ -62,11 +64,27 @@ private:
         return i_ < s_.size();
     }
 
+    // `*` multiplies only when a name, number, '$', '@' or '(' follows;
+    // before anything else ('A', %101, -1, another operator, the end) it is
+    // the location counter, a term of its own.
+    bool locationBeforeTerm() const
+    {
+        if (peek(0) != '*')
+            return false;
+        std::size_t at = i_ + 1;
+        while (at < s_.size() && isBlank(s_[at]))
+            ++at;
+        if (at >= s_.size())
+            return true;
+        char next = s_[at];
+        return !(isNameChar(next) || next == '$' || next == '@' || next == '(' || next == scope_.localChar());
+    }
+
     void unknown(char c) { errors_.push_back({EvalIssue::UnknownToken, std::string(1, c)}); }
 
-    static bool startsTerm(char c)
+    bool startsTerm(char c) const
     {
-        return isNameChar(c) || c == '$' || c == '%' || c == '@' || c == '\'' || c == '"'
+        return isNameChar(c) || c == scope_.localChar() || c == '$' || c == '%' || c == '@' || c == '\'' || c == '"'
                || c == '(' || c == '-' || c == '+' || c == '~' || c == '!' || c == '*';
     }
 
@@ -80,6 +98,7 @@ private:
         char c = peek(0);
         char d = peek(1);
         auto take = [this](std::size_t n, Op op) {
+            pendingText_ = s_.substr(i_, n);
             i_ += n;
             return op;
         };
@@ -124,11 +143,9 @@ private:
             std::int64_t r = std::int64_t(sa) % sb;
             return static_cast<std::uint32_t>(op == Op::Div ? q : r);
         }
-        case Op::Shl: return (sb < 0 || sb > 31) ? 0 : a << sb;
-        case Op::Shr:
-            if (sb < 0 || sb > 31)
-                return sa < 0 ? ~0u : 0u;
-            return static_cast<std::uint32_t>(sa < 0 ? ~(~a >> sb) : a >> sb);
+        // Shift counts wrap at 32, as on the reference's processor.
+        case Op::Shl: return a << (b & 31);
+        case Op::Shr: return static_cast<std::uint32_t>(sa < 0 ? ~(~a >> (b & 31)) : a >> (b & 31));
         case Op::And: return a & b;
         case Op::Or: return a | b;
         case Op::Xor: return a ^ b;
@@ -225,6 +242,7 @@ private:
         std::size_t start = i_;
         std::string_view body = take(isHexDigit);
         unsigned radix = 10;
+        bool suffixed = true;
         char suffix = toUpperAscii(peek(0));
         if (suffix == 'H' || suffix == 'O' || suffix == 'Q') {
             radix = suffix == 'H' ? 16 : 8;
@@ -232,10 +250,13 @@ private:
         } else if (body.size() > 1 && (toUpperAscii(body.back()) == 'B' || toUpperAscii(body.back()) == 'D')) {
             radix = toUpperAscii(body.back()) == 'B' ? 2 : 10;
             body.remove_suffix(1);
+        } else {
+            suffixed = false;
         }
         bool bad = false;
         std::uint32_t value = valueOf(body, radix, bad);
-        if (bad)
+        // Without a radix letter, hex letters simply end the number's value.
+        if (bad && suffixed)
             errors_.push_back({EvalIssue::BadNumber, std::string(s_.substr(start, i_ - start))});
         return static_cast<std::int32_t>(value);
     }
@@ -267,7 +288,11 @@ private:
 
     std::int32_t label()
     {
-        std::string_view name = take(isNameChar);
+        std::size_t start = i_;
+        if (s_[i_] == scope_.localChar())
+            ++i_;
+        take(isNameChar);
+        std::string_view name = s_.substr(start, i_ - start);
         if (auto value = scope_.lookup(name))
             return *value;
         errors_.push_back({EvalIssue::LabelNotFound, std::string(name)});
@@ -280,6 +305,7 @@ private:
     std::vector<EvalError>& errors_;
     int depth_ = 0;
     bool tooComplex_ = false;
+    std::string_view pendingText_;  ///< the last binary operator read
 };
 
 }  // namespace
@@ -302,6 +328,7 @@ std::vector<std::string> messages(const EvalError& error)
     case EvalIssue::DivideByZero: return {"Division by zero. "};
     case EvalIssue::BadNumber: return {"Invalid number: (" + error.text + ")"};
     case EvalIssue::TooComplex: return {"Expression too complex. "};
+    case EvalIssue::MissingValue: return {"Invalid token where value expected: (" + error.text + ")"};
     }
     return {};
 }

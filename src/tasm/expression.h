@@ -19,6 +19,8 @@ public:
     virtual std::optional<std::int32_t> lookup(std::string_view name) const = 0;
     /// `$` and a leading `*`.
     virtual std::int32_t location() const = 0;
+    /// The character that starts a local label.
+    virtual char localChar() const { return '_'; }
 };
 
 enum class EvalIssue {
@@ -29,6 +31,7 @@ enum class EvalIssue {
     DivideByZero,
     BadNumber,           ///< text: the number as written
     TooComplex,
+    MissingValue,        ///< text: a binary operator with nothing after it
 };
 
 struct EvalError {

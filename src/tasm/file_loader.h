@@ -14,10 +14,19 @@ public:
     virtual std::optional<std::string> load(const std::string& name) const = 0;
 };
 
-/// Opens names as given, so relative names resolve against the working directory.
+/// Opens names as given, so relative names resolve against the working
+/// directory. Only regular files load; a folder, FIFO or device does not.
 class DiskLoader : public FileLoader {
 public:
+    /// Larger files count as unreadable: a source never needs this much.
+    static constexpr std::size_t kMaxFileSize = 16 * 1024 * 1024;
+
+    /// Relative names resolve against `folder` when one is given.
+    explicit DiskLoader(std::string folder = {}) : folder_(std::move(folder)) {}
     std::optional<std::string> load(const std::string& name) const override;
+
+private:
+    std::string folder_;
 };
 
 /// Serves a fixed set of named texts.

@@ -15,6 +15,7 @@ enum class Encoding : std::uint8_t {
     DirDir,    ///< MOV dir,dir: source byte first, then destination
     Word,      ///< a 16-bit value, high byte first
     Abs11,     ///< AJMP/ACALL: address bits 10..8 go into the opcode
+    Added,     ///< an .addinstr row: opcode, then the value, both LS byte first
 };
 
 /// One mnemonic with one operand pattern. In a pattern `Rn` is R0..R7 and
@@ -23,7 +24,7 @@ enum class Encoding : std::uint8_t {
 struct Instruction {
     const char* mnemonic;
     const char* operands;
-    std::uint8_t opcode;
+    std::uint16_t opcode;
     std::uint8_t size;
     Encoding encoding;
 };

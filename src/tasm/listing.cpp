@@ -8,46 +8,72 @@ namespace tasm {
 
 namespace {
 
-constexpr std::size_t kPrefixWidth = 24;
+constexpr std::size_t kBytesWidth = 12;  // four bytes of "XX "
 constexpr std::size_t kBytesPerLine = 4;
+
+const char kHex[] = "0123456789ABCDEF";
 
 void appendByte(std::string& out, std::uint8_t byte)
 {
-    out += hexUpper(byte, 2);
+    out += kHex[byte >> 4];
+    out += kHex[byte & 0xF];
     out += ' ';
 }
 
 }  // namespace
 
-void ListingWriter::head(const ListingPrefix& prefix, std::uint16_t address)
+void ListingWriter::head(const ListingPrefix& prefix, std::uint32_t address)
 {
-    out_ += decimal(prefix.line, 4);
-    std::string marks(static_cast<std::size_t>(std::clamp(prefix.depth, 0, 3)), '+');
-    marks.resize(3, ' ');
-    out_ += marks;
-    out_ += hexUpper(address, 4);
-    out_ += prefix.skipped ? '~' : ' ';
+    // The listing's hottest path: digits are written directly.
+    if (prefix.line >= 0 && prefix.line < 10000) {
+        char digits[4];
+        for (int i = 3, n = prefix.line; i >= 0; --i, n /= 10)
+            digits[i] = static_cast<char>('0' + n % 10);
+        buffer_.append(digits, 4);
+    } else {
+        buffer_ += decimal(prefix.line, 4);
+    }
+    int marks = std::clamp(prefix.depth, 0, 3);
+    buffer_.append(static_cast<std::size_t>(marks), '+');
+    buffer_.append(static_cast<std::size_t>(3 - marks), ' ');
+    if (address <= 0xFFFF) {
+        for (int shift = 12; shift >= 0; shift -= 4)
+            buffer_ += kHex[(address >> shift) & 0xF];
+    } else {
+        buffer_ += hexUpper(address, 4);
+    }
+    buffer_ += prefix.skipped ? '~' : ' ';
 }
 
 void ListingWriter::line(const ListingPrefix& prefix, const std::vector<std::uint8_t>& bytes,
                           std::string_view source, bool terminated)
 {
-    if (!listing_)
+    buffer_.clear();
+    if (!codes_) {
+        // .nocodes: the source line as written, nothing else.
+        buffer_ += source;
+        if (terminated)
+            buffer_ += '\n';
+        out_.append(buffer_);
         return;
-    std::size_t start = out_.size();
+    }
     head(prefix, prefix.address);
-    std::size_t shown = codes_ ? bytes.size() : 0;
+    std::size_t shown = bytes.size();
+    std::size_t bytesStart = buffer_.size();
     for (std::size_t i = 0; i < std::min(shown, kBytesPerLine); ++i)
-        appendByte(out_, bytes[i]);
-    out_.resize(std::max(out_.size(), start + kPrefixWidth), ' ');
-    out_ += source;
+        appendByte(buffer_, bytes[i]);
+    buffer_.resize(bytesStart + kBytesWidth, ' ');
+    buffer_ += source;
     if (terminated)
-        out_ += '\n';
+        buffer_ += '\n';
+    out_.append(buffer_);
     for (std::size_t i = kBytesPerLine; i < shown; i += kBytesPerLine) {
-        head(prefix, static_cast<std::uint16_t>(prefix.address + i));
+        buffer_.clear();
+        head(prefix, static_cast<std::uint32_t>(prefix.address + i));
         for (std::size_t j = i; j < std::min(shown, i + kBytesPerLine); ++j)
-            appendByte(out_, bytes[j]);
-        out_ += '\n';
+            appendByte(buffer_, bytes[j]);
+        buffer_ += '\n';
+        out_.append(buffer_);
     }
 }
 

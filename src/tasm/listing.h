@@ -1,5 +1,7 @@
 #pragma once
 
+#include "listing_pages.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,18 +14,17 @@ namespace tasm {
 struct ListingPrefix {
     int line = 0;
     int depth = 0;
-    std::uint16_t address = 0;
+    std::uint32_t address = 0;
     bool skipped = false;
 };
 
-/// Writes listing lines: a 24-column prefix (line number, include marks,
+/// Writes listing lines: a prefix (line number, include marks,
 /// address, skip mark, up to four bytes), then the source as read, then one
 /// continuation line per further four bytes.
 class ListingWriter {
 public:
-    explicit ListingWriter(std::string& out) : out_(out) {}
+    explicit ListingWriter(ListingPages& out) : out_(out) {}
 
-    void setListing(bool on) { listing_ = on; }
     void setCodes(bool on) { codes_ = on; }
 
     /// The first statement of a source line; `terminated` adds the LF.
@@ -33,10 +34,10 @@ public:
     void statement(const ListingPrefix& prefix, const std::vector<std::uint8_t>& bytes);
 
 private:
-    void head(const ListingPrefix& prefix, std::uint16_t address);
+    void head(const ListingPrefix& prefix, std::uint32_t address);
 
-    std::string& out_;
-    bool listing_ = true;
+    ListingPages& out_;
+    std::string buffer_;
     bool codes_ = true;
 };
 

@@ -1,9 +1,9 @@
 #include "assembler.h"
 #include "options.h"
+#include "output_file.h"
 #include "text.h"
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,12 +13,10 @@ enum Exit { kOk = 0, kErrors = 1, kFileAccess = 3, kFatal = 4 };
 
 bool writeFile(const std::string& name, const std::string& bytes)
 {
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (out)
+    std::string error;
+    if (tasm::replaceFile(name, bytes, error))
         return true;
-    std::printf("tasm: cannot write %s\n", name.c_str());
+    std::printf("tasm: cannot write %s (%s)\n", name.c_str(), error.c_str());
     return false;
 }
 
@@ -49,6 +47,8 @@ int main(int argc, char** argv)
         return kFileAccess;
     }
     std::fwrite(result.console.data(), 1, result.console.size(), stdout);
+    if (result.unopenedInclude)
+        std::printf("tasm: source file open error on %s\n", result.unopenedInclude->c_str());
     std::fflush(stdout);
 
     bool written = writeFile(line.object, line.binary ? result.image.binary()
@@ -58,7 +58,7 @@ int main(int argc, char** argv)
     if (line.symbolFile)
         written = writeFile(line.symbols, symbolFile(result.symbols)) && written;
 
-    if (!written || result.includeMissing)
+    if (!written || result.unopenedInclude)
         return kFileAccess;
     return result.errors > 0 ? kErrors : kOk;
 }

@@ -9,7 +9,7 @@ static std::string padded(std::string_view text, std::string_view argument)
 {
     std::string line(text);
     line.resize(35, ' ');
-    return line + "(" + std::string(argument) + ")";
+    return argument.empty() ? line : line + "(" + std::string(argument) + ")";
 }
 
 static std::string withArgument(std::string_view text, std::string_view argument)
@@ -25,8 +25,27 @@ std::string noTerminatingQuote(std::string_view rest) { return withArgument("No 
 std::string unknownInstruction(std::string_view name) { return padded("unrecognized instruction.", name); }
 std::string unknownArgument(std::string_view operands) { return padded("unrecognized argument.", operands); }
 std::string unknownDirective(std::string_view name) { return padded("unrecognized directive.", name); }
-std::string includeOpen(std::string_view name) { return padded("Unable to open include file.", name); }
 std::string recursiveInclude(std::string_view name) { return padded("Include file includes itself.", name); }
+
+std::string tooLong(std::string_view rest) { return withArgument("Label or instruction too long.", rest); }
+std::string labelTooLong(std::string_view name) { return withArgument("Label too long:", name); }
+std::string missingArguments(std::string_view lastWord)
+{
+    std::string text = "Macro expects args but none found ";
+    return lastWord.empty() ? text : text + "(" + std::string(lastWord) + ")";
+}
+
+std::string noSuchLabel(std::string_view name) { return withArgument("No such label:", name); }
+
+std::string setWithoutLabel(std::string_view name)
+{
+    return name.empty() ? "Label must pre-exist for SET: " : withArgument("Label must pre-exist for SET:", name);
+}
+
+std::string setUndefinedPass1(std::string_view name, std::string_view directive)
+{
+    return "label must pre-exist for SET.  " + std::string(name) + " (" + std::string(directive) + ")";
+}
 
 std::string unusedMsByte(std::int32_t value)
 {

@@ -56,6 +56,10 @@ std::optional<OperandMatch> matchOperands(std::string_view pattern, std::string_
                 end = packed.find(pattern[p + 1], s);
                 if (end == std::string_view::npos)
                     return std::nullopt;
+                // Brackets are the reference's grouping marks: a field
+                // holding one cannot be cut off before more operands.
+                if (packed.substr(s, end - s).find_first_of("[]") != std::string_view::npos)
+                    return std::nullopt;
             }
             if (match.count < static_cast<int>(match.expressions.size()))
                 match.expressions[match.count++] = packed.substr(s, end - s);

@@ -53,6 +53,8 @@ bool SourceReader::next(SourceLine& line)
     if (line.terminated && length > 0 && text[end - 1] == '\r')
         --length;
     line.text = std::string_view(text).substr(frame.pos, length);
+    // A NUL byte ends the line as the reference reads it.
+    line.text = line.text.substr(0, line.text.find('\0'));
     line.number = ++frame.line;
     line.depth = depth();
     line.file = frame.name;

@@ -1,5 +1,9 @@
 #include "string_literal.h"
 
+#include "text.h"
+
+#include <algorithm>
+
 namespace tasm {
 
 static char escaped(char c)
@@ -14,15 +18,19 @@ static char escaped(char c)
     }
 }
 
-static bool isOctal(char c) { return c >= '0' && c <= '7'; }
+namespace {
 
-StringLiteral readStringLiteral(std::string_view text)
+StringLiteral read(std::string_view text, std::size_t from, bool stopAtNul)
 {
     StringLiteral literal;
-    std::size_t i = 1;
+    std::size_t i = from;
     while (i < text.size()) {
+        // A quote right after a backslash never ends the string, even when
+        // that backslash was itself escaped: "a\\" runs on.
         char c = text[i++];
-        if (c == '"') {
+        if (c == '\0' && stopAtNul)
+            break;
+        if (c == '"' && !(i >= 2 && text[i - 2] == '\\')) {
             literal.terminated = true;
             break;
         }
@@ -30,10 +38,12 @@ StringLiteral readStringLiteral(std::string_view text)
             literal.bytes += c;
             continue;
         }
-        if (isOctal(text[i])) {
-            unsigned value = 0;
-            for (int n = 0; n < 3 && i < text.size() && isOctal(text[i]); ++n)
-                value = value * 8 + unsigned(text[i++] - '0');
+        if (isDigit(text[i])) {
+            // Always three characters, whatever they are; past the end counts as 0.
+            int value = 0;
+            for (int n = 0; n < 3; ++n, ++i)
+                value = value * 8 + ((i < text.size() ? text[i] : '\0') - '0');
+            i = std::min(i, text.size());
             literal.bytes += static_cast<char>(value & 0xFF);
         } else {
             literal.bytes += escaped(text[i++]);
@@ -41,6 +51,18 @@ StringLiteral readStringLiteral(std::string_view text)
     }
     literal.length = i;
     return literal;
+}
+
+}  // namespace
+
+StringLiteral readStringLiteral(std::string_view text)
+{
+    return read(text, 1, false);
+}
+
+StringLiteral readStringInBuffer(std::string_view buffer, std::size_t from)
+{
+    return read(buffer, from, true);
 }
 
 }  // namespace tasm

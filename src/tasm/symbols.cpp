@@ -8,7 +8,7 @@ namespace tasm {
 
 std::string SymbolTable::qualify(std::string_view name) const
 {
-    if (!name.empty() && name[0] == '_')
+    if (!name.empty() && name[0] == localChar_)
         return module_ + "." + std::string(name);
     return std::string(name);
 }

@@ -85,9 +85,38 @@ std::size_t findUnquoted(std::string_view text, char wanted, std::size_t from)
     return std::string_view::npos;
 }
 
+namespace {
+
+// True for "[label[:]] .db ..." and the other byte and word lists.
+bool isDataLine(std::string_view line)
+{
+    std::size_t i = 0;
+    while (i < line.size() && !isBlank(line[i]) && line[i] != '.')
+        ++i;
+    while (i < line.size() && (isBlank(line[i]) || line[i] == ':'))
+        ++i;
+    std::size_t end = i;
+    while (end < line.size() && !isBlank(line[end]))
+        ++end;
+    std::string word = upper(line.substr(i, end - i));
+    return word == ".DB" || word == ".BYTE" || word == ".DW" || word == ".WORD";
+}
+
+}  // namespace
+
 std::size_t codeLength(std::string_view line)
 {
-    return std::min(findUnquoted(line, ';'), line.size());
+    std::size_t end = findUnquoted(line, ';');
+    if (end == std::string_view::npos)
+        return line.size();
+    if (line.find('\'') > end || !isDataLine(line))
+        return end;
+    for (std::size_t from = 0; end != std::string_view::npos; end = findUnquoted(line, ';', from)) {
+        if (end == 0 || end + 1 >= line.size() || line[end - 1] != '\'' || line[end + 1] != '\'')
+            return end;
+        from = end + 1;
+    }
+    return line.size();
 }
 
 }  // namespace tasm

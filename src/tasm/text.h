@@ -48,7 +48,8 @@ std::string hexLower(std::uint32_t value);
 /// protect nothing, as in the reference: `';'` starts a comment.
 std::size_t findUnquoted(std::string_view text, char wanted, std::size_t from = 0);
 
-/// Length of the code part of a line: up to the first unquoted ';'.
+/// Length of the code part of a line: up to the first unquoted ';'. Data
+/// directives read 'c' constants whole, so there `';'` is no comment.
 std::size_t codeLength(std::string_view line);
 
 }  // namespace tasm

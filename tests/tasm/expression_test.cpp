@@ -73,8 +73,16 @@ const ExpressionCase kExpressionCases[] = {
     {"UnclosedCharacter", "',TEN", 10, {I::NoTerminatingQuote}},
     {"DivisionByZero", "5/0", 0, {I::DivideByZero}},
     {"DigitOutsideRadix", "12b", 4, {I::BadNumber}},
-    {"StrayCloseParenthesis", "1)", 1, {I::UnknownToken}},
+    {"StrayCloseParenthesisIgnored", "1)", 1, {}},
     {"UnclosedParenthesisEndsAtEnd", "(1+2", 3, {}},
+    {"StarBeforeQuoteIsLocation", "3*'A'", 'A', {}},
+    {"StarBeforePercentIsLocationModulo", "3*%101", 0x015E % 101, {}},
+    {"StarBeforeMinusIsLocation", "3 * -1", 0x015D, {}},
+    {"StarBeforeStarIsLocation", "TEN * *", 0x015E, {}},
+    {"StarBeforeNumberMultiplies", "3*2", 6, {}},
+    {"ShiftCountWrapsAt32", "1<<33", 2, {}},
+    {"LeadingBinaryOperatorWorksOnZero", "&5", 0, {}},
+    {"OperatorWithoutValueAtTheEnd", "(1+", 1, {I::MissingValue}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rules, Expression, testing::ValuesIn(kExpressionCases),

@@ -1,10 +1,7 @@
+#include "tasm_process.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -20,47 +17,8 @@ namespace {
 const fs::path kGoldenDir = TASM_GOLDEN_DIR;
 const char* const kMissing = "";
 
-/// A fresh directory under the system temp folder, removed with the object.
-class ScratchDir {
-public:
-    ScratchDir()
-    {
-        std::string pattern = (fs::temp_directory_path() / "tasm-test-XXXXXX").string();
-        if (mkdtemp(pattern.data()))
-            path_ = pattern;
-    }
-    ~ScratchDir()
-    {
-        std::error_code ignored;
-        if (!path_.empty())
-            fs::remove_all(path_, ignored);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-/// Runs the built tasm.exe in `dir`, standard output to stdout.txt; the exit code.
-int runTasm(const fs::path& dir, const std::vector<std::string>& arguments)
-{
-    pid_t child = fork();
-    if (child == 0) {
-        int out = open((dir / "stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (chdir(dir.c_str()) != 0 || out < 0 || dup2(out, STDOUT_FILENO) < 0)
-            _exit(126);
-        std::vector<char*> argv{const_cast<char*>(TASM_EXE)};
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        execv(TASM_EXE, argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
-}
+using tasm::test::runTasm;
+using tasm::test::ScratchDir;
 
 std::vector<std::string> goldenCases()
 {

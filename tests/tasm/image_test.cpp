@@ -84,15 +84,15 @@ const ImageCase kDirectiveCases[] = {
     {"FillDefaultsToFF", " .fill 2\n .fill 1,'*'", "FF FF 2A", nullptr},
     {"TextEscapes", " .text \"a\\tb\\\"\\101\"", "61 09 62 22 41", nullptr},
     {"DwOfAStringIsOneWordPerCharacter", " .dw \"ab\"", "61 00 62 00", nullptr},
-    {"SetTakesEffectInOrder", "x .set 1\n .db x\nx .set 2\n .db x", "01 02", nullptr},
-    {"ChecksumOfBytesSoFar", " .db 1,2,0FFh\n .chk 0", "01 02 FF 02", nullptr},
+    {"SetTakesEffectInOrder", "x .equ 1\n .db x\nx .set 2\n .db x", "01 02", nullptr},
+    {"ChecksumIsExclusiveOrOfBytesSoFar", " .db 1,2,0FFh\n .chk 0", "01 02 FF FC", nullptr},
     {"LabelOnOrgTakesTheNewAddress", "here .org 12h\n .dw here", "12 00", nullptr},
     {"LocalLabelsPerModule",
      " .module a\n_l: .db _l\n .module b\n_l: .db _l", "00 01", nullptr},
     {"LinesAfterEndAreAssembled", " .db 1\n .end\n .db 2", "01 02", nullptr},
     {"LabelsAreCaseSensitive", "Start: nop\n sjmp start", "00 80 FD", "Label not found: (start)"},
     {"IgnoreCaseOption", "Start: nop\n sjmp start", "00 80 FD", nullptr, ignoreCase()},
-    {"ForwardReferenceInEquate", "a .equ b\nb .equ 1\n .db a", "00", "Forward reference in equate: (b)"},
+    {"ForwardReferenceInEquateTakesItsValueInPass2", "a .equ b\nb .equ 1\n .db a", "01", "Forward reference in equate: (b)"},
 };
 
 auto caseName = [](const testing::TestParamInfo<ImageCase>& info) { return info.param.name; };
@@ -112,6 +112,15 @@ TEST(Include, SelfInclusionIsRefused)
     EXPECT_EQ(result.image.binary().size(), 1u);
 }
 
+TEST(Include, MissingFileStopsTheAssembly)
+{
+    tasm::Result result = tasm::test::assembleText(" .db 1\n#include \"none.inc\"\n .db 2\n .end\n");
+    ASSERT_TRUE(result.unopenedInclude);
+    EXPECT_EQ(*result.unopenedInclude, "none.inc");
+    EXPECT_TRUE(result.image.empty());
+    EXPECT_EQ(result.console, "");
+}
+
 TEST(Include, ChainStopsAtTheDepthLimit)
 {
     std::map<std::string, std::string> files;
@@ -122,6 +131,20 @@ TEST(Include, ChainStopsAtTheDepthLimit)
     EXPECT_NE(result.console.find("f7 line 0001: Include files nested too deep."), std::string::npos)
         << result.console;
     EXPECT_EQ(result.image.binary().size(), 8u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Labels, TableHoldsFifteenThousand)
+{
+    std::string source;
+    for (int i = 0; i < 15001; ++i)
+        source += "l" + std::to_string(i) + " .equ " + std::to_string(i) + "\n";
+    tasm::Result result = tasm::test::assembleText(source + " .dw l14999, l15000\n .end\n");
+    EXPECT_NE(result.console.find("work.asm line 15001: label table overflow"), std::string::npos) << result.console;
+    EXPECT_EQ(tasm::test::spacedHex(result.image.binary()), "97 3A 00 00");
 }
 
 }  // namespace

@@ -65,10 +65,10 @@ const ListingCase kListingCases[] = {
      "0003   0001              .list\n"
      "0004   0001              .end\n"
      "tasm: Number of errors = 0\n"},
-    {"NocodesDropsTheBytes",
+    {"NocodesListsLinesAsWritten",
      " .nocodes\n .db 1,2,3,4,5\n .codes\n .end\n", nullptr,
-     "0001   0000              .nocodes\n"
-     "0002   0000              .db 1,2,3,4,5\n"
+     " .nocodes\n"
+     " .db 1,2,3,4,5\n"
      "0003   0005              .codes\n"
      "0004   0005              .end\n"
      "tasm: Number of errors = 0\n"},
@@ -81,12 +81,24 @@ const ListingCase kListingCases[] = {
      "0001   0000 00           nop\n"
      "0002   0001              .end\n"
      "tasm: Number of errors = 0\n"},
-    {"MissingIncludeIsReportedBelowItsLine",
-     "#include \"none.inc\"\n .end\n", nullptr,
-     "0001   0000             #include \"none.inc\"\n"
-     "work.asm line 0001: Unable to open include file.       (none.inc)\n"
-     "0002   0000              .end\n"
-     "tasm: Number of errors = 1\n"},
+    {"EjectWritesAPageHeaderBeforeItsLine",
+     " .title \"Lab\"\n .eject\n .end\n", nullptr,
+     "0001   0000              .title \"Lab\"\n"
+     "\fTASM 8051 Assembler.              work.asm                         page 1\nLab\n\n"
+     "0002   0000              .eject\n"
+     "0003   0000              .end\n"
+     "tasm: Number of errors = 0\n"},
+    {"NolistHidesErrorsAndTheCount",
+     " .nolist\n sjmp nowhere\n .end\n", nullptr, ""},
+    {"CounterPastFFFFShowsFiveDigits",
+     " .org 0FFFFh\n nop\n .end\n", nullptr,
+     "0001   FFFF              .org 0FFFFh\n"
+     "0002   FFFF 00           nop\n"
+     "0003   10000              .end\n"
+     "tasm: Number of errors = 0\n"},
+    {"MissingIncludeLeavesOnlyThePass1Errors",
+     "x: nop\nx: nop\n#include \"none.inc\"\n .end\n", nullptr,
+     "work.asm line 0002: Duplicate label: (x)\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Layout, Listing, testing::ValuesIn(kListingCases),
@@ -104,6 +116,20 @@ TEST(ListingTables, LabelAndHexTablesComeBeforeTheClosingLine)
     EXPECT_NE(result.listing.find("start                            0000\n"), std::string::npos) << result.listing;
     EXPECT_LT(label, hex);
     EXPECT_LT(hex, closing);
+}
+
+}  // namespace
+
+namespace {
+
+// From line 10000 on the number takes five digits and the line shifts right.
+TEST(ListingLineNumbers, FiveDigitsFromLine10000)
+{
+    std::string source;
+    for (int i = 1; i < 10000; ++i)
+        source += ";\n";
+    tasm::Result result = tasm::test::assembleText(source + " nop\n .end\n");
+    EXPECT_NE(result.listing.find("\n10000   0000 00           nop\n"), std::string::npos);
 }
 
 }  // namespace

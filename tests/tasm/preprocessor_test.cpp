@@ -48,8 +48,12 @@ const ExpansionCase kExpansionCases[] = {
     {"CommentDropped", {"#define N 4", " mov a,#N ; N"}, " mov a,#4 "},
     {"Rescanned", {"#define N 4", "#define NN (N*2)", " .db NN"}, " .db (4*2)"},
     {"Arguments", {"#define LOAD(reg,val) mov reg,#val", " LOAD(r0, 5)"}, " mov r0,#5"},
-    {"ArgumentWithParentheses", {"#define P(x) .db x", " P((1,2))"}, " .db (1,2)"},
-    {"MissingArgumentsLeaveTheName", {"#define P(x) .db x", " P"}, " P"},
+    {"ArgumentsEndAtTheFirstCloseParenthesis", {"#define P(x,y) .db x", " P((1),2)"}, " .db (1,2)"},
+    {"UnclosedArgumentsRunToTheLineEnd", {"#define P(x) .db x", " P(1"}, " .db 1\n"},
+    {"MissingArgumentsAreEmpty", {"#define P(x) .db x", " P"}, " .db "},
+    {"EarlierDefinedMacroExpandsFirst", {"#define M (1)", "#define P(x,y) .db y", " P(M,2)"}, " .db ,2)"},
+    {"LaterDefinedMacroInArgumentsExpandsAfter", {"#define P(x,y) .db y", "#define M (1)", " P(M,2)"}, " .db 2"},
+    {"FirstDefinitionStays", {"#define N 1", "#define N 2", " .db N"}, " .db 1"},
     {"DefcontAppends", {"#define INIT clr a", "#defcont \\ inc a", " INIT"}, " clr a\\ inc a"},
     {"SelfReferenceExpandsOnce", {"#define A A+1", " .db A"}, " .db A+1"},
     {"CommandLineDefine", {" .db PRESET"}, " .db 7"},
@@ -83,6 +87,33 @@ TEST(Preprocessor, ConditionalsNestAndMarkWhatTheySkip)
                                         Kind::Skipped, Kind::Skipped, Kind::Directive, Kind::Code}));
 }
 
+TEST(Preprocessor, MissingArgumentIsReportedPerUseWithTheLastDirectiveWord)
+{
+    tasm::Preprocessor preprocessor;
+    preprocessor.reset({});
+    auto number = [](std::string_view) { return 0; };
+    preprocessor.process("#define BAD(a,b) mov a,#a", number);
+    tasm::Preprocessor::Result result = preprocessor.process(" BAD", number);
+    EXPECT_EQ(result.text, " mov ,#");
+    EXPECT_EQ(result.errors, (std::vector<std::string>(2, "Macro expects args but none found (#DEFINE)")));
+}
+
+TEST(Preprocessor, EveryOneOfManyMacrosInALineExpands)
+{
+    std::vector<std::string> lines;
+    std::string use = " .db ";
+    std::string expected = " .db ";
+    for (int i = 0; i < 300; ++i) {
+        lines.push_back("#define M" + std::to_string(i) + " " + std::to_string(i));
+        use += (i ? ",M" : "M") + std::to_string(i);
+        expected += (i ? "," : "") + std::to_string(i);
+    }
+    lines.push_back(use);
+    auto results = run(lines);
+    EXPECT_TRUE(results.back().errors.empty());
+    EXPECT_EQ(results.back().text, expected);
+}
+
 TEST(Preprocessor, DefinesInsideFalseBranchesAreIgnored)
 {
     EXPECT_EQ(lastCode({"#if 0", "#define N 4", "#endif", "N"}), "N");
@@ -94,7 +125,7 @@ TEST(Preprocessor, IncludeNames)
     for (const auto& result : results)
         EXPECT_EQ(result.kind, Kind::Include);
     EXPECT_EQ(results[0].text, "board.inc");
-    EXPECT_EQ(results[1].text, "sys.inc");
+    EXPECT_EQ(results[1].text, "<sys.inc>");  // only double quotes are taken off
     EXPECT_EQ(results[2].text, "plain.inc");
 }
 

@@ -4,7 +4,12 @@
 #include "expression.h"
 #include "preprocessor.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -80,21 +85,70 @@ void preprocessor(std::string_view input)
     }
 }
 
-void assembly(std::string_view input)
+// Self-inclusion and .fill multiply the work without reaching new code.
+bool tooSlow(std::string_view input, std::string_view include)
 {
-    std::size_t split = input.find('\0');
-    std::string_view main = input.substr(0, split);
-    std::string_view include = split == std::string_view::npos ? std::string_view() : input.substr(split + 1);
-    // Self-inclusion and .fill multiply the work without reaching new code.
-    if (count(include, "include") > 1 || count(input, "fill") > 0)
-        return;
-    SplitLoader loader(main, include);
-    Result result = assemble("work.asm", loader);
+    return count(include, "include") > 1 || count(input, "fill") > 0;
+}
+
+void checkResult(const Result& result)
+{
     require(result.sourceOpened);
+    if (result.unopenedInclude) {
+        // Stopped in pass 1: nothing was stored and nothing closed the listing.
+        require(result.image.empty());
+        require(result.console.find("tasm: Number of errors") == std::string::npos);
+        return;
+    }
     const std::string closing = "tasm: Number of errors = " + std::to_string(result.errors) + "\n";
-    require(result.listing.size() >= closing.size());
-    require(result.listing.compare(result.listing.size() - closing.size(), closing.size(), closing) == 0);
+    require(result.console.size() >= closing.size());
+    require(result.console.compare(result.console.size() - closing.size(), closing.size(), closing) == 0);
     require(result.image.binary().size() <= 0x10000);
+}
+
+void assembly(std::string_view main, std::string_view include)
+{
+    SplitLoader loader(main, include);
+    checkResult(assemble("work.asm", loader));
+}
+
+/// A scratch folder for the disk loader: a folder and a FIFO among the
+/// names an include may try, removed when the process ends.
+class DiskFixture {
+public:
+    DiskFixture()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tasm-fuzz-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            std::abort();
+        folder_ = pattern;
+        std::filesystem::create_directory(folder_ / "dir.inc");
+        require(mkfifo((folder_ / "fifo.inc").c_str(), 0644) == 0);
+    }
+    ~DiskFixture()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    void write(const std::string& name, std::string_view text) const
+    {
+        std::ofstream(folder_ / name, std::ios::binary | std::ios::trunc) << text;
+    }
+    std::string folder() const { return folder_.string(); }
+
+private:
+    std::filesystem::path folder_;
+};
+
+// The same through the disk loader: the include part is part.inc, and any
+// include may name dir.inc, fifo.inc, a missing file or one outside.
+void diskAssembly(std::string_view main, std::string_view include)
+{
+    static const DiskFixture fixture;
+    fixture.write("work.asm", main);
+    fixture.write("part.inc", include);
+    DiskLoader loader(fixture.folder());
+    checkResult(assemble("work.asm", loader));
 }
 
 }  // namespace
@@ -105,10 +159,20 @@ void runOne(std::string_view input)
         return;
     char mode = input[0];
     input.remove_prefix(1);
-    switch (static_cast<unsigned char>(mode) % 3) {
+    std::size_t split = input.find('\0');
+    std::string_view main = input.substr(0, split);
+    std::string_view include = split == std::string_view::npos ? std::string_view() : input.substr(split + 1);
+    switch (static_cast<unsigned char>(mode) % 4) {
     case 0: expression(input); break;
     case 1: preprocessor(input); break;
-    default: assembly(input); break;
+    case 2:
+        if (!tooSlow(input, include))
+            assembly(main, include);
+        break;
+    default:
+        if (!tooSlow(input, include))
+            diskAssembly(main, include);
+        break;
     }
 }
 
