@@ -151,6 +151,7 @@ void Core::WriteSfr(std::uint8_t address, std::uint8_t value) {
   if (address == kTcon || address == kTmod) UpdateTiming();
   const int port = PortIndex(address);
   if (port < 0 || before == value) return;
+  if (port == 1 && is8052_) SamplePort1(before, value);
   if (port == 3) {
     SamplePort3(before, value);
     FollowLevelRequests();
