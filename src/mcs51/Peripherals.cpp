@@ -222,6 +222,7 @@ int Core::TakeInterrupt() {
   int source = 0;
   while ((chosen >> source & 1) == 0) ++source;
   inService_ |= level;
+  SfrByte(kPcon) &= static_cast<std::uint8_t>(~kIdle);
   std::uint8_t& flags = SfrByte(kTcon);
   if (source == 0 && (flags & kIt0) != 0) flags &= static_cast<std::uint8_t>(~kIe0);
   if (source == 1) flags &= static_cast<std::uint8_t>(~kTf0);

@@ -70,6 +70,8 @@ constexpr std::uint8_t kDcen = 0x01;
 
 // PCON
 constexpr std::uint8_t kSmod = 0x80;
+constexpr std::uint8_t kPowerDown = 0x02;
+constexpr std::uint8_t kIdle = 0x01;
 
 // IE
 constexpr std::uint8_t kEa = 0x80;

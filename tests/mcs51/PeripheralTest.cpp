@@ -106,6 +106,13 @@ INSTANTIATE_TEST_SUITE_P(
         StepsCase{"LowLevelOnInt1StaysRequested", {0x75, 0xA8, 0x84, 0xC2, 0xB3, 0x00}, {}, 2, {Pc(0x0013), D(kTcon, 0x08)}},
         StepsCase{"SerialKeepsItsFlags", EnableThenNops(0x90), {D(kScon, 0x42)}, 2, {Pc(0x0023), D(kScon, 0x42)}},
         StepsCase{"MaskedSourceWaits", EnableThenNops(0x82), {D(kTcon, 0x08 | 0x04)}, 3, {Pc(0x0105)}},
+        // ORL PCON,#01h (idle) or #02h (power-down), with timer 0 running.
+        StepsCase{"IdleHoldsThePcWhileTimersRun", {0x43, 0x87, 0x01, 0x00}, {D(kTmod, 0x01), D(kTcon, 0x10)}, 4,
+                  {Pc(0x0103), D(kTl0, 0x05), D(0x87, 0x01)}},
+        StepsCase{"InterruptEndsIdle", {0x43, 0x87, 0x01, 0x00}, {D(kIe, 0x82), D(kTmod, 0x01), D(kTh0, 0xFF), D(kTl0, 0xFD), D(kTcon, 0x10)}, 2,
+                  {Pc(0x000B), D(0x08, 0x03), D(0x87, 0x00)}},
+        StepsCase{"PowerDownStopsTimers", {0x43, 0x87, 0x02, 0x00}, {D(kIe, 0x82), D(kTmod, 0x01), D(kTh0, 0xFF), D(kTl0, 0xFD), D(kTcon, 0x10)}, 4,
+                  {Pc(0x0103), D(kTl0, 0xFF), D(kTcon, 0x10)}},
         StepsCase{"Timer2KeepsItsFlags", EnableThenNops(0xA0), {D(kT2con, 0x80)}, 2, {Pc(0x002B), D(kT2con, 0x80)}, 0, true},
         StepsCase{"Timer2LastInPollingOrder", EnableThenNops(0xB0), {D(kT2con, 0x40), D(kScon, 0x01)}, 2, {Pc(0x0023)}, 0, true}),
     [](const auto& info) { return std::string(info.param.name); });
