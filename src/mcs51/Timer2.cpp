@@ -57,8 +57,9 @@ void Core::CountTimer2(unsigned counts) {
 // TF2, or EXF2 unless it only toggles with the count direction (DCEN).
 bool Core::Timer2Requests() const {
   if (!is8052_) return false;
-  const std::uint8_t flags = (SfrByte(kT2mod) & kDcen) != 0 ? kTf2 : kTf2 | kExf2;
-  return (SfrByte(kT2con) & flags) != 0;
+  const std::uint8_t t2con = SfrByte(kT2con);
+  const bool upDown = (SfrByte(kT2mod) & kDcen) != 0 && (t2con & (kRclk | kTclk | kCpRl2)) == 0;
+  return (t2con & (upDown ? kTf2 : kTf2 | kExf2)) != 0;
 }
 
 void Core::SamplePort1(std::uint8_t before, std::uint8_t after) {
