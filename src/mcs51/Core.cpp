@@ -57,6 +57,16 @@ std::uint64_t Core::Run(std::uint64_t cycles) {
 }
 
 int Core::Step() {
+  // Power-down stops the oscillator until a reset; idle stops only the CPU,
+  // until an interrupt.
+  if ((SfrByte(kPcon) & kPowerDown) != 0) {
+    ++cycles_;
+    return 1;
+  }
+  if ((SfrByte(kPcon) & kIdle) != 0) {
+    Advance(1);
+    return 1 + ((SfrByte(kIe) & kEa) != 0 ? TakeInterrupt() : 0);
+  }
   const std::uint8_t opcode = code_[pc_];
   operand1_ = code_[static_cast<std::uint16_t>(pc_ + 1)];
   operand2_ = code_[static_cast<std::uint16_t>(pc_ + 2)];
@@ -151,6 +161,7 @@ void Core::WriteSfr(std::uint8_t address, std::uint8_t value) {
   if (address == kTcon || address == kTmod) UpdateTiming();
   const int port = PortIndex(address);
   if (port < 0 || before == value) return;
+  if (port == 1 && is8052_) SamplePort1(before, value);
   if (port == 3) {
     SamplePort3(before, value);
     FollowLevelRequests();

@@ -19,9 +19,9 @@ class Listener {
   virtual void ByteSent(std::uint8_t byte) = 0;
 };
 
-// An 8051 (or 8052, with its upper 128 bytes of internal RAM) with a 64 KiB
-// code space, 64 KiB external RAM, timers 0 and 1, the serial port and the
-// five interrupt sources. It counts time only in machine cycles.
+// An 8051 (or 8052, with its upper 128 bytes of internal RAM and timer 2)
+// with a 64 KiB code space, 64 KiB external RAM, timers 0 and 1, the serial
+// port and the five interrupt sources (six on an 8052). It counts time only in machine cycles.
 class Core {
  public:
   explicit Core(bool is8052 = false);
@@ -108,8 +108,17 @@ class Core {
   void CountTimer(int timer, unsigned counts);
   void CountTimer0Mode3(unsigned counts);
   void Timer1Overflowed(unsigned times);
-  void ClockSerial(unsigned ticks);
-  std::uint32_t FrameTicks() const;
+  // Timer 2 (Timer2.cpp): counting, and falling edges on T2 (P1.0) and
+  // T2EX (P1.1).
+  void CountTimer2(unsigned counts);
+  void SamplePort1(std::uint8_t before, std::uint8_t after);
+  void Timer2External();
+  bool Timer2Requests() const;
+  // Whether timer 2 clocks the receiver or the transmitter (RCLK, TCLK).
+  bool Timer2Clocks(std::uint8_t which) const;
+  // Clocks the transmitter and the receiver, each where `ticks` is its clock.
+  void ClockSerial(unsigned ticks, bool sending = true, bool receiving = true);
+  std::uint32_t FrameTicks(bool byTimer2) const;
   void StartSending(std::uint8_t byte);
   // Falling edges on P3: edge-triggered requests and the counter inputs.
   void SamplePort3(std::uint8_t before, std::uint8_t after);

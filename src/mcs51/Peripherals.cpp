@@ -40,6 +40,10 @@ void Core::Advance(int cycles) {
     if ((timing_ & kTimer1Counts) != 0) CountTimer(1, counts);
     if ((timing_ & (kTl0Counts | kTh0Counts)) != 0) CountTimer0Mode3(counts);
   }
+  // Timer 2 counts machine cycles, or oscillator periods / 2 as the
+  // baud-rate generator.
+  const std::uint8_t t2con = is8052_ ? SfrByte(kT2con) : 0;
+  if ((t2con & (kTr2 | kCt2)) == kTr2) CountTimer2((t2con & (kRclk | kTclk)) != 0 ? counts * 6 : counts);
   // Modes 0 and 2 take their clock from the oscillator.
   const std::uint8_t scon = SfrByte(kScon);
   if ((scon & 0x40) == 0 && (sendBusy_ || receiveBusy_ || !receiveQueue_.empty())) {
@@ -128,13 +132,18 @@ void Core::CountTimer0Mode3(unsigned counts) {
 
 void Core::Timer1Overflowed(unsigned times) {
   const int mode = SerialMode(SfrByte(kScon));
-  if (mode == 1 || mode == 3) ClockSerial(times);
+  if (mode == 1 || mode == 3) ClockSerial(times, !Timer2Clocks(kTclk), !Timer2Clocks(kRclk));
 }
 
-// A frame's length in the ticks of the current mode.
-std::uint32_t Core::FrameTicks() const {
+bool Core::Timer2Clocks(std::uint8_t which) const { return is8052_ && (SfrByte(kT2con) & which) != 0; }
+
+// A frame's length in the ticks of the current mode: timer 1 overflows (or
+// timer 2 overflows, 16 a bit) in modes 1 and 3.
+std::uint32_t Core::FrameTicks(bool byTimer2) const {
   const bool smod = (SfrByte(kPcon) & kSmod) != 0;
-  switch (SerialMode(SfrByte(kScon))) {
+  const int mode = SerialMode(SfrByte(kScon));
+  if (byTimer2 && (mode == 1 || mode == 3)) return (mode == 1 ? 10u : 11u) * 16;
+  switch (mode) {
     case 0: return 8;
     case 1: return 10u * (smod ? 16 : 32);
     case 2: return 11u * (smod ? 32 : 64);
@@ -145,12 +154,12 @@ std::uint32_t Core::FrameTicks() const {
 void Core::StartSending(std::uint8_t byte) {
   sending_ = byte;
   sendBusy_ = true;
-  sendTicksLeft_ = FrameTicks();
+  sendTicksLeft_ = FrameTicks(Timer2Clocks(kTclk));
 }
 
-void Core::ClockSerial(unsigned ticks) {
+void Core::ClockSerial(unsigned ticks, bool sending, bool receiving) {
   std::uint8_t& scon = SfrByte(kScon);
-  if (sendBusy_) {
+  if (sending && sendBusy_) {
     if (sendTicksLeft_ > ticks) {
       sendTicksLeft_ -= ticks;
     } else {
@@ -159,9 +168,10 @@ void Core::ClockSerial(unsigned ticks) {
       if (listener_ != nullptr && SerialMode(scon) != 0) listener_->ByteSent(sending_);
     }
   }
+  if (!receiving) return;
   if (!receiveBusy_ && !receiveQueue_.empty() && (scon & kRen) != 0 && (scon & kRi) == 0) {
     receiveBusy_ = true;
-    receiveTicksLeft_ = FrameTicks();
+    receiveTicksLeft_ = FrameTicks(Timer2Clocks(kRclk));
   }
   if (!receiveBusy_) return;
   if (receiveTicksLeft_ > ticks) {
@@ -196,8 +206,9 @@ int Core::TakeInterrupt() {
   const std::uint8_t tcon = SfrByte(kTcon);
   std::uint8_t requests = static_cast<std::uint8_t>(
       ((tcon & kIe0) != 0 ? 0x01 : 0) | ((tcon & kTf0) != 0 ? 0x02 : 0) | ((tcon & kIe1) != 0 ? 0x04 : 0) |
-      ((tcon & kTf1) != 0 ? 0x08 : 0) | ((SfrByte(kScon) & (kRi | kTi)) != 0 ? 0x10 : 0));
-  requests &= SfrByte(kIe) & 0x1F;
+      ((tcon & kTf1) != 0 ? 0x08 : 0) | ((SfrByte(kScon) & (kRi | kTi)) != 0 ? 0x10 : 0) |
+      (Timer2Requests() ? 0x20 : 0));
+  requests &= SfrByte(kIe) & 0x3F;
   // A high-level handler is never interrupted; a low-level one only by a
   // high-level request.
   if (requests == 0 || (inService_ & 2) != 0) return 0;
@@ -211,6 +222,7 @@ int Core::TakeInterrupt() {
   int source = 0;
   while ((chosen >> source & 1) == 0) ++source;
   inService_ |= level;
+  SfrByte(kPcon) &= static_cast<std::uint8_t>(~kIdle);
   std::uint8_t& flags = SfrByte(kTcon);
   if (source == 0 && (flags & kIt0) != 0) flags &= static_cast<std::uint8_t>(~kIe0);
   if (source == 1) flags &= static_cast<std::uint8_t>(~kTf0);

@@ -23,6 +23,12 @@ constexpr std::uint8_t kP2 = 0xA0;
 constexpr std::uint8_t kIe = 0xA8;
 constexpr std::uint8_t kP3 = 0xB0;
 constexpr std::uint8_t kIp = 0xB8;
+constexpr std::uint8_t kT2con = 0xC8;  // timer 2, 8052 only
+constexpr std::uint8_t kT2mod = 0xC9;
+constexpr std::uint8_t kRcap2l = 0xCA;
+constexpr std::uint8_t kRcap2h = 0xCB;
+constexpr std::uint8_t kTl2 = 0xCC;
+constexpr std::uint8_t kTh2 = 0xCD;
 constexpr std::uint8_t kPsw = 0xD0;
 constexpr std::uint8_t kAcc = 0xE0;
 constexpr std::uint8_t kB = 0xF0;
@@ -49,8 +55,23 @@ constexpr std::uint8_t kRb8 = 0x04;
 constexpr std::uint8_t kTi = 0x02;
 constexpr std::uint8_t kRi = 0x01;
 
+// T2CON
+constexpr std::uint8_t kTf2 = 0x80;
+constexpr std::uint8_t kExf2 = 0x40;
+constexpr std::uint8_t kRclk = 0x20;
+constexpr std::uint8_t kTclk = 0x10;
+constexpr std::uint8_t kExen2 = 0x08;
+constexpr std::uint8_t kTr2 = 0x04;
+constexpr std::uint8_t kCt2 = 0x02;
+constexpr std::uint8_t kCpRl2 = 0x01;
+
+// T2MOD
+constexpr std::uint8_t kDcen = 0x01;
+
 // PCON
 constexpr std::uint8_t kSmod = 0x80;
+constexpr std::uint8_t kPowerDown = 0x02;
+constexpr std::uint8_t kIdle = 0x01;
 
 // IE
 constexpr std::uint8_t kEa = 0x80;

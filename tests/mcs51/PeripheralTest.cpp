@@ -12,6 +12,7 @@ struct StepsCase {
   int steps;
   std::vector<Cell> after;
   int lastStepCycles = 0;  // 0: not checked
+  bool is8052 = false;
 };
 void PrintTo(const StepsCase& row, std::ostream* out) { *out << row.name; }
 
@@ -19,7 +20,7 @@ class Peripherals : public ::testing::TestWithParam<StepsCase> {};
 
 TEST_P(Peripherals, StepsLeaveTheState) {
   const StepsCase& c = GetParam();
-  mcs51::Core core;
+  mcs51::Core core(c.is8052);
   core.LoadCode(0x0100, c.code.data(), c.code.size());
   core.SetPc(0x0100);
   for (const Cell& cell : c.before) Apply(core, cell);
@@ -33,6 +34,7 @@ TEST_P(Peripherals, StepsLeaveTheState) {
 
 constexpr int kTcon = 0x88, kTmod = 0x89, kTl0 = 0x8A, kTl1 = 0x8B, kTh0 = 0x8C, kTh1 = 0x8D;
 constexpr int kIe = 0xA8, kIp = 0xB8, kScon = 0x98, kP3 = 0xB0;
+constexpr int kP1 = 0x90, kT2con = 0xC8, kT2mod = 0xC9, kRcap2l = 0xCA, kRcap2h = 0xCB, kTl2 = 0xCC, kTh2 = 0xCD;
 
 INSTANTIATE_TEST_SUITE_P(
     Timers, Peripherals,
@@ -53,7 +55,20 @@ INSTANTIATE_TEST_SUITE_P(
         StepsCase{"GateOpenByHighPin", {}, {D(kTmod, 0x09), D(kTcon, 0x10)}, 3, {D(kTl0, 0x03)}},
         // CPL P3.4 four times: two falling edges.
         StepsCase{"CounterCountsFallingEdges", {0xB2, 0xB4, 0xB2, 0xB4, 0xB2, 0xB4, 0xB2, 0xB4},
-                  {D(kTmod, 0x05), D(kTcon, 0x10)}, 4, {D(kTl0, 0x02)}}),
+                  {D(kTmod, 0x05), D(kTcon, 0x10)}, 4, {D(kTl0, 0x02)}},
+        // Timer 2 of the 8052, one row a mode.
+        StepsCase{"Timer2AutoReload", {}, {D(kRcap2h, 0x12), D(kRcap2l, 0x34), D(kTh2, 0xFF), D(kTl2, 0xFE), D(kT2con, 0x04)}, 3,
+                  {D(kTh2, 0x12), D(kTl2, 0x35), D(kT2con, 0x84)}, 0, true},
+        StepsCase{"Timer2CountsDownWithDcenAndT2exLow", {}, {D(kT2mod, 0x01), D(kP1, 0xFD), D(kRcap2h, 0x10), D(kRcap2l, 0x00),
+                  D(kTh2, 0x10), D(kTl2, 0x01), D(kT2con, 0x04)}, 3, {D(kTh2, 0xFF), D(kTl2, 0xFE), D(kT2con, 0xC4)}, 0, true},
+        // CLR P1.1: a falling edge on T2EX.
+        StepsCase{"Timer2CapturesOnT2exEdge", {0xC2, 0x91}, {D(kTh2, 0x56), D(kTl2, 0x78), D(kT2con, 0x09)}, 1,
+                  {D(kRcap2h, 0x56), D(kRcap2l, 0x78), D(kT2con, 0x49)}, 0, true},
+        StepsCase{"Timer2ReloadsOnT2exEdge", {0xC2, 0x91}, {D(kRcap2h, 0xAB), D(kRcap2l, 0xCD), D(kT2con, 0x08)}, 1,
+                  {D(kTh2, 0xAB), D(kTl2, 0xCD), D(kT2con, 0x48)}, 0, true},
+        // Six counts a machine cycle, reloading without TF2.
+        StepsCase{"Timer2BaudRateGenerator", {}, {D(kRcap2h, 0xFF), D(kRcap2l, 0xF0), D(kTh2, 0xFF), D(kTl2, 0xF0), D(kT2con, 0x14)}, 3,
+                  {D(kTh2, 0xFF), D(kTl2, 0xF2), D(kT2con, 0x14)}, 0, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Code at 0100h: MOV IE,#.. then NOPs; handlers at their vectors.
@@ -90,7 +105,16 @@ INSTANTIATE_TEST_SUITE_P(
         StepsCase{"FallingEdgeOnInt0", {0x75, 0xA8, 0x81, 0xC2, 0xB2, 0x00}, {D(kTcon, 0x01)}, 2, {Pc(0x0003), D(kTcon, 0x01)}},
         StepsCase{"LowLevelOnInt1StaysRequested", {0x75, 0xA8, 0x84, 0xC2, 0xB3, 0x00}, {}, 2, {Pc(0x0013), D(kTcon, 0x08)}},
         StepsCase{"SerialKeepsItsFlags", EnableThenNops(0x90), {D(kScon, 0x42)}, 2, {Pc(0x0023), D(kScon, 0x42)}},
-        StepsCase{"MaskedSourceWaits", EnableThenNops(0x82), {D(kTcon, 0x08 | 0x04)}, 3, {Pc(0x0105)}}),
+        StepsCase{"MaskedSourceWaits", EnableThenNops(0x82), {D(kTcon, 0x08 | 0x04)}, 3, {Pc(0x0105)}},
+        // ORL PCON,#01h (idle) or #02h (power-down), with timer 0 running.
+        StepsCase{"IdleHoldsThePcWhileTimersRun", {0x43, 0x87, 0x01, 0x00}, {D(kTmod, 0x01), D(kTcon, 0x10)}, 4,
+                  {Pc(0x0103), D(kTl0, 0x05), D(0x87, 0x01)}},
+        StepsCase{"InterruptEndsIdle", {0x43, 0x87, 0x01, 0x00}, {D(kIe, 0x82), D(kTmod, 0x01), D(kTh0, 0xFF), D(kTl0, 0xFD), D(kTcon, 0x10)}, 2,
+                  {Pc(0x000B), D(0x08, 0x03), D(0x87, 0x00)}},
+        StepsCase{"PowerDownStopsTimers", {0x43, 0x87, 0x02, 0x00}, {D(kIe, 0x82), D(kTmod, 0x01), D(kTh0, 0xFF), D(kTl0, 0xFD), D(kTcon, 0x10)}, 4,
+                  {Pc(0x0103), D(kTl0, 0xFF), D(kTcon, 0x10)}},
+        StepsCase{"Timer2KeepsItsFlags", EnableThenNops(0xA0), {D(kT2con, 0x80)}, 2, {Pc(0x002B), D(kT2con, 0x80)}, 0, true},
+        StepsCase{"Timer2LastInPollingOrder", EnableThenNops(0xB0), {D(kT2con, 0x40), D(kScon, 0x01)}, 2, {Pc(0x0023)}, 0, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // MOV SBUF,A then JNB TI,$: one frame of ten bits at 9600 baud from a
@@ -99,6 +123,7 @@ struct SerialCase {
   const char* name;
   int tmod, th1, pcon;
   int frameCycles;
+  int t2con = 0, rcap2 = 0;  // an 8052 where timer 2 is the clock
 };
 void PrintTo(const SerialCase& row, std::ostream* out) { *out << row.name; }
 
@@ -106,12 +131,13 @@ class SerialFrame : public ::testing::TestWithParam<SerialCase> {};
 
 TEST_P(SerialFrame, TiComesOneFrameAfterTheWrite) {
   const SerialCase& c = GetParam();
-  mcs51::Core core;
+  mcs51::Core core(c.t2con != 0);
   const std::uint8_t code[] = {0xF5, 0x99, 0x30, 0x99, 0xFD, 0x00};
   core.LoadCode(0x0100, code, sizeof code);
   core.SetPc(0x0100);
   for (const Cell& cell : {D(kTmod, c.tmod), D(kTh1, c.th1), D(kTl1, c.th1), D(0x87, c.pcon), D(kScon, 0x40),
-                           D(kTcon, 0x40), A('x')}) {
+                           D(kTcon, 0x40), A('x'), D(kRcap2h, c.rcap2 >> 8), D(kRcap2l, c.rcap2),
+                           D(kTh2, c.rcap2 >> 8), D(kTl2, c.rcap2), D(kT2con, c.t2con)}) {
     Apply(core, cell);
   }
   core.Step();
@@ -126,7 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
     Baud, SerialFrame,
     ::testing::Values(SerialCase{"Mode2Reload9600", 0x20, 0xFD, 0x00, 960},
                       SerialCase{"Mode2Reload9600Smod", 0x20, 0xFD, 0x80, 480},
-                      SerialCase{"Mode2Reload1200", 0x20, 0xE8, 0x00, 7680}),
+                      SerialCase{"Mode2Reload1200", 0x20, 0xE8, 0x00, 7680},
+                      SerialCase{"Timer2BaudRate9600", 0x00, 0x00, 0x80, 960, 0x14, 0xFFDC}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -112,7 +112,8 @@ void BoardRunner::RunCycles(std::uint64_t cycles) {
       trace_ = nullptr;
       break;
     }
-    TraceOne();
+    // Idle or powered down, the core runs no instruction to trace.
+    if ((core_->Direct(mcs51::kPcon) & (mcs51::kIdle | mcs51::kPowerDown)) == 0) TraceOne();
     core_->Step();
   }
   if (core_->Cycles() < end) core_->Run(end - core_->Cycles());

@@ -14,7 +14,7 @@ const char kRunUsage[] =
     "  --load-at HEX    where the image goes in the 64 KiB code space (default 0000)\n"
     "  --clock HZ       the crystal, 12 periods a machine cycle (default 11059200)\n"
     "  --fast           as fast as it goes, not in real time\n"
-    "  --8052           256 bytes of internal RAM\n"
+    "  --8052           256 bytes of internal RAM and timer 2\n"
     "  --trace FILE     each instruction run: address, bytes, registers\n"
     "  --trace-limit N  the first N instructions of each program (default 100000)\n"
     "  --uart-log FILE  the bytes the program sends through its serial port\n";
