@@ -48,7 +48,7 @@ private:
     void fill(std::string_view operands);
     void checksum(std::string_view operands);
     void equate(const Statement& statement);
-    void setEquate(std::string_view mnemonic, const Statement& statement);
+    void setEquate(bool isSet, const Statement& statement);
     void exportLabels(std::string_view operands);
     void dialectCharacter(std::string_view operands, char& character);
     /// The name an error on this statement shows: its label, else the mnemonic.

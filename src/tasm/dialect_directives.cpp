@@ -7,9 +7,8 @@ namespace tasm {
 
 // .equ defines in pass 1; .set assigns in both passes, but only to a label
 // that exists already.
-void Assembler::setEquate(std::string_view mnemonic, const Statement& statement)
+void Assembler::setEquate(bool isSet, const Statement& statement)
 {
-    bool isSet = upper(mnemonic) == ".SET" || upper(mnemonic) == "#SET";
     if (statement.label.empty()) {
         if (pass_ == 2)
             diagnostics_.error(msg::setWithoutLabel({}));
@@ -29,7 +28,7 @@ void Assembler::setEquate(std::string_view mnemonic, const Statement& statement)
     }
     if (!symbols_.find(statement.label)) {
         if (pass_ == 1)
-            diagnostics_.error(msg::setUndefinedPass1(statement.label, upper(mnemonic)));
+            diagnostics_.error(msg::setUndefinedPass1(statement.label, upper(statement.mnemonic)));
         else
             diagnostics_.error(msg::setWithoutLabel(statement.label));
         return;

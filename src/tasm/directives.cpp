@@ -26,7 +26,7 @@ void Assembler::directive(std::string_view name, const Statement& statement, Lab
     std::string_view operands = statement.operands;
     if (name == "EQU" || name == "SET") {
         role = LabelRole::Equate;
-        setEquate(statement.mnemonic == "=" ? std::string_view("EQU") : statement.mnemonic, statement);
+        setEquate(name == "SET", statement);
     } else if (name == "ORG") {
         pc_ = static_cast<std::uint16_t>(value(operands));
         listAddress_ = pc_;
