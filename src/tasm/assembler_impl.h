@@ -9,6 +9,7 @@
 #include "preprocessor.h"
 #include "source_reader.h"
 #include "statement.h"
+#include "string_literal.h"
 #include "symbols.h"
 
 #include <cstdint>
@@ -43,6 +44,8 @@ private:
 
     void data();
     void text(std::string_view operands);
+    /// The .text/.title string; an unclosed one is reported in pass 2.
+    StringLiteral operandString(std::string_view operands);
     void words(std::string_view operands);
     void echo(std::string_view operands);
     void fill(std::string_view operands);

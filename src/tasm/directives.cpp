@@ -54,10 +54,7 @@ void Assembler::directive(std::string_view name, const Statement& statement, Lab
     } else if (name == "MODULE") {
         symbols_.setModule(operands.empty() ? std::string_view("noname") : operands);
     } else if (name == "TITLE") {
-        StringLiteral title = readStringInBuffer(operandBuffer_, operandBuffer_[0] == '"' ? 1 : 0);
-        if (!title.terminated && pass_ == 2)
-            diagnostics_.error(msg::noTerminatingQuote(statement.rawOperands));
-        pages_.setTitle(title.bytes);
+        pages_.setTitle(operandString(statement.rawOperands).bytes);
     } else if (name == "PAGE" || name == "NOPAGE") {
         pages_.setPaging(name == "PAGE");
     } else if (name == "EJECT") {
@@ -124,12 +121,17 @@ void Assembler::data()
 }
 
 // One string, read where the operands were kept; the opening quote may be missing.
-void Assembler::text(std::string_view operands)
+StringLiteral Assembler::operandString(std::string_view operands)
 {
     StringLiteral literal = readStringInBuffer(operandBuffer_, operandBuffer_[0] == '"' ? 1 : 0);
     if (!literal.terminated && pass_ == 2)
         diagnostics_.error(msg::noTerminatingQuote(operands));
-    for (char c : literal.bytes)
+    return literal;
+}
+
+void Assembler::text(std::string_view operands)
+{
+    for (char c : operandString(operands).bytes)
         emit(static_cast<std::uint8_t>(c));
 }
 
