@@ -13,11 +13,22 @@ namespace {
 // Each round expands one macro; together they may read this many lines' worth.
 constexpr std::size_t kRoundBudget = 64;
 
-std::size_t nameEnd(std::string_view text, std::size_t at)
+// Length of a quoted string, a 'c' constant or a number at `at`: text that
+// macro names are not looked for in. 0 if there is none.
+std::size_t protectedLength(std::string_view text, std::size_t at)
 {
-    while (at < text.size() && isNameChar(text[at]))
-        ++at;
-    return at;
+    char c = text[at];
+    if (c == '\'' && at + 2 < text.size() && text[at + 2] == '\'')
+        return 3;
+    if (c == '"') {
+        std::size_t i = at + 1;
+        while (i < text.size() && text[i] != '"')
+            i += text[i] == '\\' ? 2 : 1;
+        return std::min(i + 1, text.size()) - at;
+    }
+    if (isDigit(c))
+        return nameEnd(text, at) - at;
+    return 0;
 }
 
 // Calls `visit(start, end)` for every whole name in `text`, left to right,
@@ -56,20 +67,11 @@ std::vector<std::string_view> splitArguments(std::string_view list)
 
 }  // namespace
 
-std::size_t protectedLength(std::string_view text, std::size_t at)
+std::size_t nameEnd(std::string_view text, std::size_t at)
 {
-    char c = text[at];
-    if (c == '\'' && at + 2 < text.size() && text[at + 2] == '\'')
-        return 3;
-    if (c == '"') {
-        std::size_t i = at + 1;
-        while (i < text.size() && text[i] != '"')
-            i += text[i] == '\\' ? 2 : 1;
-        return std::min(i + 1, text.size()) - at;
-    }
-    if (isDigit(c))
-        return nameEnd(text, at) - at;
-    return 0;
+    while (at < text.size() && isNameChar(text[at]))
+        ++at;
+    return at;
 }
 
 bool mentions(std::string_view text, std::string_view name)

@@ -5,11 +5,11 @@
 
 namespace tasm {
 
-/// Length of a quoted string, a 'c' constant or a number at `at`: text that
-/// macro names are not looked for in. 0 if there is none.
-std::size_t protectedLength(std::string_view text, std::size_t at);
+/// Where the name characters from `at` on end.
+std::size_t nameEnd(std::string_view text, std::size_t at);
 
-/// True when `name` occurs in `text` as a whole name outside such text.
+/// True when `name` occurs in `text` as a whole name, outside strings,
+/// 'c' constants and numbers.
 bool mentions(std::string_view text, std::string_view name);
 
 }  // namespace tasm

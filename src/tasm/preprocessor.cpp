@@ -1,7 +1,6 @@
 #include "preprocessor.h"
 
 #include "macro_expansion.h"
-
 #include "messages.h"
 #include "text.h"
 
@@ -10,14 +9,6 @@
 namespace tasm {
 
 namespace {
-
-
-std::size_t nameEnd(std::string_view text, std::size_t at)
-{
-    while (at < text.size() && isNameChar(text[at]))
-        ++at;
-    return at;
-}
 
 bool isPreprocessorWord(const std::string& word)
 {
