@@ -99,7 +99,7 @@ void Assembler::equate(const Statement& statement)
 // Items come from the packed operands, as the reference reads them.
 void Assembler::data()
 {
-    const std::string packed = operandBuffer_.c_str();
+    std::string_view packed(operandBuffer_.data());
     std::vector<std::string_view> items = splitItems(packed);
     if (items.empty())
         items.emplace_back();  // a bare .db stores one zero byte
@@ -110,7 +110,7 @@ void Assembler::data()
         }
         // A string is read from a buffer of its own that receives the
         // operands from this item on; what follows its closing quote is ignored.
-        std::string_view rest = std::string_view(packed).substr(static_cast<std::size_t>(item.data() - packed.data()));
+        std::string_view rest = packed.substr(static_cast<std::size_t>(item.data() - packed.data()));
         overwriteBuffer(dataStringBuffer_, rest);
         StringLiteral literal = readStringInBuffer(dataStringBuffer_, 1);
         if (!literal.terminated && pass_ == 2)
