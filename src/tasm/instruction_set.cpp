@@ -48,14 +48,14 @@ InstructionRows InstructionSet::rowsFor(std::string_view mnemonic) const
     return tasm::rowsFor(mnemonic);
 }
 
-bool InstructionSet::add(std::string_view operands)
+void InstructionSet::add(std::string_view operands)
 {
     std::vector<std::string_view> fields = words(operands);
     unsigned opcode = 0;
     unsigned size = 0;
     if (fields.size() < 4 || !number(fields[2], 16, opcode) || !number(fields[3], 10, size) || opcode > 0xFFFF
         || size == 0 || size > 8)
-        return false;
+        return;
     std::string name = upper(fields[0]);
     std::string pattern = upper(fields[1]);
     auto found = added_.find(name);
@@ -65,13 +65,12 @@ bool InstructionSet::add(std::string_view operands)
     }
     for (const Instruction& row : found->second) {
         if (row.operands == pattern)
-            return true;
+            return;
     }
     const char* mnemonic = texts_.emplace_back(name).c_str();
     const char* operandText = texts_.emplace_back(pattern).c_str();
     found->second.push_back({mnemonic, operandText, static_cast<std::uint16_t>(opcode),
                              static_cast<std::uint8_t>(size), Encoding::Added});
-    return true;
 }
 
 }  // namespace tasm
