@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -70,6 +71,20 @@ const UnreadableInclude kUnreadable[] = {
 
 INSTANTIATE_TEST_SUITE_P(Files, IncludeOfNoRegularFile, testing::ValuesIn(kUnreadable),
                          [](const testing::TestParamInfo<UnreadableInclude>& info) { return info.param.name; });
+
+TEST(DiskLoader, FileOverTheSizeLimitDoesNotLoad)
+{
+    ScratchDir scratch;
+    ASSERT_FALSE(scratch.path().empty());
+    writeText(scratch.path() / "limit.inc", std::string(tasm::DiskLoader::kMaxFileSize, ';'));
+    writeText(scratch.path() / "over.inc", std::string(tasm::DiskLoader::kMaxFileSize + 1, ';'));
+    tasm::DiskLoader loader(scratch.path().string());
+
+    std::optional<std::string> atLimit = loader.load("limit.inc");
+    ASSERT_TRUE(atLimit);
+    EXPECT_EQ(atLimit->size(), tasm::DiskLoader::kMaxFileSize);
+    EXPECT_FALSE(loader.load("over.inc"));
+}
 
 TEST(Outputs, TargetThatIsAFolderFailsWithExit3)
 {
