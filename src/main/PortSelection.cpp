@@ -110,7 +110,7 @@ QString TZarn::PortHint(int port) const {
                      ? name + QStringLiteral(": no serial device stands for this port now.")
                      : name + QStringLiteral(": ") + device;
   if (lastTestFailed_[port - 1]) {
-    hint += QStringLiteral("\nLast test failed: ") + OpenFailureReason(port);
+    hint += QStringLiteral("\nLast test failed: ") + FailureReason(lastFailure_[port - 1], device);
   }
   return hint;
 }

@@ -67,27 +67,26 @@ QString PaneLineBreaks(QString text) {
 }
 
 // Honours the read-only marking even for root, who may write anything.
-bool Writable(const QString& path) {
-  const QByteArray local = QFile::encodeName(path);
-  struct stat info {};
-  return stat(local.constData(), &info) == 0 && (info.st_mode & 0222) != 0 &&
-         access(local.constData(), W_OK) == 0;
+bool Writable(const QByteArray& local, const struct stat& info) {
+  return (info.st_mode & 0222) != 0 && access(local.constData(), W_OK) == 0;
 }
 
 // Only a regular file is replaced: a FIFO or a device would block the
-// write or be swapped for a plain file.
-bool MayReplace(const QString& name) {
-  const QFileInfo info(name);
-  if (info.exists() && (!info.isFile() || !Writable(info.filePath()))) return false;
-  return Writable(info.absolutePath());
+// write or be swapped for a plain file. target: the file's status, where
+// it exists.
+bool MayReplace(const QString& name, const struct stat* target) {
+  if (target != nullptr && (!IsRegular(*target) || !Writable(QFile::encodeName(name), *target))) {
+    return false;
+  }
+  const QByteArray folder = QFile::encodeName(QFileInfo(name).absolutePath());
+  struct stat info {};
+  return stat(folder.constData(), &info) == 0 && Writable(folder, info);
 }
 
-void KeepOwnerAndMode(const QString& name, QSaveFile& file) {
-  struct stat info {};
-  if (stat(QFile::encodeName(name).constData(), &info) != 0) return;
+void KeepOwnerAndMode(const struct stat& target, QSaveFile& file) {
   // Only root may give a file away, so a plain user's refusal is expected.
-  (void)!fchown(file.handle(), info.st_uid, info.st_gid);
-  fchmod(file.handle(), info.st_mode & 07777);
+  (void)!fchown(file.handle(), target.st_uid, target.st_gid);
+  fchmod(file.handle(), target.st_mode & 07777);
 }
 
 }  // namespace
@@ -115,11 +114,14 @@ SourceText ReadSourceFile(const QString& name, qsizetype maxBytes) {
 
 void WriteSourceFile(const QString& name, const QString& text, TextEncoding encoding) {
   const QString cannotCreate = QStringLiteral("Datei %1 kann nicht erstellt werden").arg(name);
+  struct stat target {};
+  const bool exists = !name.isEmpty() && stat(QFile::encodeName(name).constData(), &target) == 0;
   QSaveFile file(name);
-  if (name.isEmpty() || !MayReplace(name) || !file.open(QIODevice::WriteOnly)) {
+  if (name.isEmpty() || !MayReplace(name, exists ? &target : nullptr) ||
+      !file.open(QIODevice::WriteOnly)) {
     throw ZarnError(cannotCreate);
   }
-  KeepOwnerAndMode(name, file);
+  if (exists) KeepOwnerAndMode(target, file);
   const QByteArray bytes = EncodeText(text, encoding);
   if (file.write(bytes) != bytes.size() || !file.commit()) {
     throw ZarnError(QStringLiteral("Stream-Write-Fehler"));

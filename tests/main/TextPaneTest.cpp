@@ -163,6 +163,7 @@ TEST_F(PaneFiles, FileOpenedAndSavedComesBackByteForByte) {
       {"Cp1252NoBreakSpaceAndC1", "\xA0\x81\x8D\x8F\x90\x9D\xFF"},
       {"LfSource", "a\nb\n"},
       {"CrSource", "a\rb"},
+      {"Utf8OverSeveralReads", QByteArray(";\xC3\xA4xy\r\n").repeated(40000)},
   };
   for (const auto& c : cases) {
     WriteBytes(Path("src.asm"), c.file);

@@ -258,6 +258,7 @@ TEST(PortSelection, HintNamesTheDeviceAndWhyTheLastTestFailed) {
       {serial::OpenFailure::NoDevice, "no such device"},
       {serial::OpenFailure::PermissionDenied, "dialout group"},
       {serial::OpenFailure::InUse, "in use by another program"},
+      {serial::OpenFailure::Other, "could not be opened"},
   };
   w.show();
   for (const auto& c : cases) {

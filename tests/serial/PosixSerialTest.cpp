@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -48,7 +49,7 @@ class PtyPort : public ::testing::Test {
     serial::UsePlatform(nullptr);
     if (master_ >= 0) close(master_);
     close(slave_);
-    std::system(("rm -rf " + lockFolder_).c_str());
+    std::filesystem::remove_all(lockFolder_);
   }
 
   // The UUCP lock file of the terminal, named after its device.
