@@ -24,9 +24,7 @@ class Instruction : public ::testing::TestWithParam<InstructionCase> {};
 TEST_P(Instruction, TurnsStateBeforeIntoStateAfter) {
   const InstructionCase& c = GetParam();
   mcs51::Core core(c.is8052);
-  core.LoadCode(kStart, c.bytes.data(), c.bytes.size());
-  core.SetPc(kStart);
-  for (const Cell& cell : c.before) Apply(core, cell);
+  Prepare(core, kStart, c.bytes, c.before);
 
   EXPECT_EQ(core.Step(), c.cycles) << "cycles";
 
