@@ -69,13 +69,11 @@ void BitJump(Core& core, std::uint8_t opcode) {
 void CompareJump(Core& core, std::uint8_t opcode) {
   std::uint8_t first = 0;
   std::uint8_t second = core.Operand1();
-  switch (opcode & 0x0F) {
-    case 4: first = core.A(); break;
-    case 5:
-      first = core.A();
-      second = core.Direct(core.Operand1());
-      break;
-    default: first = Place(core, opcode); break;
+  if ((opcode & 0x0F) == 5) {
+    first = core.A();
+    second = core.Direct(core.Operand1());
+  } else {
+    first = Place(core, opcode);
   }
   core.SetCarry(first < second);
   if (first != second) JumpRelative(core, core.Operand2());

@@ -8,17 +8,6 @@
 // nibble of the opcode.
 namespace mcs51 {
 
-// 4: #data, 5: direct, 6-7: @R0/@R1, 8-F: R0-R7 (ADD, ORL, MOV A,... ).
-inline std::uint8_t Source(const Core& core, std::uint8_t opcode) {
-  switch (opcode & 0x0F) {
-    case 4: return core.Operand1();
-    case 5: return core.Direct(core.Operand1());
-    case 6:
-    case 7: return core.Indirect(core.Reg(opcode & 1));
-    default: return core.Reg(opcode & 7);
-  }
-}
-
 // 4: A, 5: direct, 6-7: @R0/@R1, 8-F: R0-R7 (INC, DEC, XCH, MOV ...,A).
 inline std::uint8_t Place(const Core& core, std::uint8_t opcode) {
   switch (opcode & 0x0F) {
@@ -28,6 +17,11 @@ inline std::uint8_t Place(const Core& core, std::uint8_t opcode) {
     case 7: return core.Indirect(core.Reg(opcode & 1));
     default: return core.Reg(opcode & 7);
   }
+}
+
+// 4: #data, then as Place (ADD, ORL, MOV A,... ).
+inline std::uint8_t Source(const Core& core, std::uint8_t opcode) {
+  return (opcode & 0x0F) == 4 ? core.Operand1() : Place(core, opcode);
 }
 
 inline void SetPlace(Core& core, std::uint8_t opcode, std::uint8_t value) {

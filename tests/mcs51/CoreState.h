@@ -54,6 +54,14 @@ inline void Apply(mcs51::Core& core, const Cell& cell) {
   }
 }
 
+// Code at `at`, the program counter there, then the cells set.
+inline void Prepare(mcs51::Core& core, std::uint16_t at, const std::vector<std::uint8_t>& code,
+                    const std::vector<Cell>& before) {
+  core.LoadCode(at, code.data(), code.size());
+  core.SetPc(at);
+  for (const Cell& cell : before) Apply(core, cell);
+}
+
 inline std::uint16_t Read(const mcs51::Core& core, const Cell& cell) {
   const auto at8 = static_cast<std::uint8_t>(cell.address);
   switch (cell.where) {

@@ -24,9 +24,7 @@ class Instruction : public ::testing::TestWithParam<InstructionCase> {};
 TEST_P(Instruction, TurnsStateBeforeIntoStateAfter) {
   const InstructionCase& c = GetParam();
   mcs51::Core core(c.is8052);
-  core.LoadCode(kStart, c.bytes.data(), c.bytes.size());
-  core.SetPc(kStart);
-  for (const Cell& cell : c.before) Apply(core, cell);
+  Prepare(core, kStart, c.bytes, c.before);
 
   EXPECT_EQ(core.Step(), c.cycles) << "cycles";
 
@@ -195,6 +193,33 @@ INSTANTIATE_TEST_SUITE_P(
         InstructionCase{"IndirectWriteLeavesPort", {0xF6}, {A(0x12), R(0, 0x90)}, {I(0x90, 0x12), D(0x90, 0xFF)}, 1, true},
         InstructionCase{"PushAbove7F", {0xC0, 0xE0}, {A(0x34), Sp(0x7F)}, {Sp(0x80), I(0x80, 0x34), D(0x80, 0xFF)}, 2, true},
         InstructionCase{"On8051IndirectAbove7FReadsFF", {0xE6}, {R(0, 0x90), D(0x90, 0x12)}, {A(0xFF)}, 1, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// An image runs off the end of the code space past the load address: what
+// fits is kept, nothing wraps round to 0000h.
+struct LoadCase {
+  const char* name;
+  std::uint16_t at;
+  std::size_t count;
+  std::size_t fits;
+};
+void PrintTo(const LoadCase& row, std::ostream* out) { *out << row.name; }
+
+class LoadCode : public ::testing::TestWithParam<LoadCase> {};
+
+TEST_P(LoadCode, KeepsWhatFitsBelow10000h) {
+  const LoadCase& c = GetParam();
+  const std::vector<std::uint8_t> image(c.count, 0xA5);
+  mcs51::Core core;
+  EXPECT_EQ(core.LoadCode(c.at, image.data(), image.size()), c.fits);
+  EXPECT_EQ(core.Code(static_cast<std::uint16_t>(c.at + c.fits - 1)), 0xA5) << "last byte kept";
+  EXPECT_EQ(core.Code(0x0000), c.at == 0 ? 0xA5 : 0x00) << "nothing wrapped";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Images, LoadCode,
+    ::testing::Values(LoadCase{"WholeCodeSpace", 0x0000, 0x10000, 0x10000}, LoadCase{"EndsAtFFFF", 0xFFF0, 0x10, 0x10},
+                      LoadCase{"PastFFFF", 0xFFFE, 4, 2}, LoadCase{"LargerThanTheCodeSpace", 0x8000, 0x10001, 0x8000}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -21,9 +21,7 @@ class Peripherals : public ::testing::TestWithParam<StepsCase> {};
 TEST_P(Peripherals, StepsLeaveTheState) {
   const StepsCase& c = GetParam();
   mcs51::Core core(c.is8052);
-  core.LoadCode(0x0100, c.code.data(), c.code.size());
-  core.SetPc(0x0100);
-  for (const Cell& cell : c.before) Apply(core, cell);
+  Prepare(core, 0x0100, c.code, c.before);
   int cycles = 0;
   for (int i = 0; i < c.steps; ++i) cycles = core.Step();
   for (const Cell& cell : c.after) EXPECT_EQ(Read(core, cell), cell.value) << Describe(cell);
@@ -132,14 +130,10 @@ class SerialFrame : public ::testing::TestWithParam<SerialCase> {};
 TEST_P(SerialFrame, TiComesOneFrameAfterTheWrite) {
   const SerialCase& c = GetParam();
   mcs51::Core core(c.t2con != 0);
-  const std::uint8_t code[] = {0xF5, 0x99, 0x30, 0x99, 0xFD, 0x00};
-  core.LoadCode(0x0100, code, sizeof code);
-  core.SetPc(0x0100);
-  for (const Cell& cell : {D(kTmod, c.tmod), D(kTh1, c.th1), D(kTl1, c.th1), D(0x87, c.pcon), D(kScon, 0x40),
-                           D(kTcon, 0x40), A('x'), D(kRcap2h, c.rcap2 >> 8), D(kRcap2l, c.rcap2),
-                           D(kTh2, c.rcap2 >> 8), D(kTl2, c.rcap2), D(kT2con, c.t2con)}) {
-    Apply(core, cell);
-  }
+  Prepare(core, 0x0100, {0xF5, 0x99, 0x30, 0x99, 0xFD, 0x00},
+          {D(kTmod, c.tmod), D(kTh1, c.th1), D(kTl1, c.th1), D(0x87, c.pcon), D(kScon, 0x40), D(kTcon, 0x40),
+           A('x'), D(kRcap2h, c.rcap2 >> 8), D(kRcap2l, c.rcap2), D(kTh2, c.rcap2 >> 8), D(kTl2, c.rcap2),
+           D(kT2con, c.t2con)});
   core.Step();
   const std::uint64_t start = core.Cycles();
   while (core.Pc() != 0x0105 && core.Cycles() < 100000) core.Step();

@@ -94,6 +94,7 @@ int BoardRunner::Tick(double nowMs) {
       }
       if (behindMs > 0) RunCycles(static_cast<std::uint64_t>(behindMs * cyclesPerMs) + 1);
     }
+    PassOnSent();
     const double seconds = static_cast<double>(core_->Cycles()) * 12.0 / options_.clockHz;
     char time[48];
     std::snprintf(time, sizeof time, "t = %.1f s   ", seconds);
@@ -140,17 +141,23 @@ void BoardRunner::PortChanged(int port, std::uint8_t latch) {
 }
 
 void BoardRunner::ByteSent(std::uint8_t byte) {
-  if (uartLog_ >= 0) {
-    ssize_t written = 0;
-    do written = write(uartLog_, &byte, 1);
-    while (written < 0 && errno == EINTR);
-  }
+  if (uartLog_ >= 0) unlogged_ += static_cast<char>(byte);
   if (view_.IsOpen()) {
     view_.AddSerial(byte);
   } else if (!quiet_) {
     std::fputc(byte, stdout);
-    std::fflush(stdout);
   }
+}
+
+void BoardRunner::PassOnSent() {
+  for (std::size_t done = 0; done < unlogged_.size();) {
+    const ssize_t written = write(uartLog_, unlogged_.data() + done, unlogged_.size() - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) break;
+    done += static_cast<std::size_t>(written);
+  }
+  unlogged_.clear();
+  if (!quiet_ && !view_.IsOpen()) std::fflush(stdout);
 }
 
 void BoardRunner::Draw(double nowMs) {

@@ -41,6 +41,9 @@ class BoardRunner : public mcs51::Listener {
   void RunCycles(std::uint64_t cycles);
   void TraceOne();
   void Draw(double nowMs);
+  // What the program sent while it ran, to the serial log and standard
+  // output at once rather than a write a byte.
+  void PassOnSent();
 
   const RunOptions& options_;
   TerminalView& view_;
@@ -52,6 +55,7 @@ class BoardRunner : public mcs51::Listener {
   double startMs_ = 0;
   double lastDrawMs_ = -1e9;
   int uartLog_ = -1;
+  std::string unlogged_;
   std::FILE* trace_ = nullptr;
   long traced_ = 0;
   // A lamp that blinks faster than the view is drawn still shows lit.

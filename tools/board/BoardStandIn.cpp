@@ -79,13 +79,6 @@ struct Options {
   RunOptions run;
 };
 
-bool ParseNumber(const char* text, int base, long low, long high, long& value) {
-  char* end = nullptr;
-  errno = 0;
-  value = std::strtol(text, &end, base);
-  return errno == 0 && end != text && *end == '\0' && value >= low && value <= high;
-}
-
 // One entry per option; apply checks and stores the value, if it takes one.
 struct OptionRule {
   const char* name;

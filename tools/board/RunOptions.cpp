@@ -19,20 +19,20 @@ const char kRunUsage[] =
     "  --trace-limit N  the first N instructions of each program (default 100000)\n"
     "  --uart-log FILE  the bytes the program sends through its serial port\n";
 
-namespace {
-
-bool Number(const char* text, int base, long low, long high, long& value) {
+bool ParseNumber(const char* text, int base, long low, long high, long& value) {
   char* end = nullptr;
   errno = 0;
   value = std::strtol(text, &end, base);
   return errno == 0 && end != text && *end == '\0' && value >= low && value <= high;
 }
 
+namespace {
+
 // Hex digits, with or without a trailing h: 8000 or 8000h.
 bool Address(const char* text, long& value) {
   std::string digits = text;
   if (!digits.empty() && (digits.back() == 'h' || digits.back() == 'H')) digits.pop_back();
-  return Number(digits.c_str(), 16, 0, 0xFFFF, value);
+  return ParseNumber(digits.c_str(), 16, 0, 0xFFFF, value);
 }
 
 }  // namespace
@@ -50,13 +50,13 @@ bool TakeRunOption(int argc, char** argv, int& i, RunOptions& options) {
   } else if (arg == "--load-at" && value != nullptr && Address(value, number)) {
     options.loadAt = static_cast<std::uint16_t>(number);
     ++i;
-  } else if (arg == "--clock" && value != nullptr && Number(value, 10, 12, 1000000000L, number)) {
+  } else if (arg == "--clock" && value != nullptr && ParseNumber(value, 10, 12, 1000000000L, number)) {
     options.clockHz = static_cast<double>(number);
     ++i;
   } else if (arg == "--trace" && value != nullptr) {
     options.trace = value;
     ++i;
-  } else if (arg == "--trace-limit" && value != nullptr && Number(value, 10, 0, LONG_MAX, number)) {
+  } else if (arg == "--trace-limit" && value != nullptr && ParseNumber(value, 10, 0, LONG_MAX, number)) {
     options.traceLimit = number;
     ++i;
   } else if (arg == "--uart-log" && value != nullptr) {

@@ -17,6 +17,9 @@ struct RunOptions {
 
 extern const char kRunUsage[];
 
+// A whole number in `base` from low to high, with nothing after it.
+bool ParseNumber(const char* text, int base, long low, long high, long& value);
+
 // Takes the option at argv[i] (and its value, moving i on) when it is one
 // of these; false when it is not, or its value is bad.
 bool TakeRunOption(int argc, char** argv, int& i, RunOptions& options);
