@@ -23,12 +23,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-wait_for() {  # seconds, command...
-  local limit=$(($1 * 10))
-  shift
-  for _ in $(seq "$limit"); do "$@" && return 0; sleep 0.1; done
-  return 1
-}
+source "$(dirname "$0")/../support/wait-for.sh"
 shows() { grep -a -q -- "$1" "$work/screen.log" 2>/dev/null; }
 view_open() { shows $'\e\\[?1049h'; }
 
