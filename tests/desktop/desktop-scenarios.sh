@@ -27,7 +27,6 @@ start_board() {
 board_has_received() { [ -f "$work/board.rec" ] && [ "$(wc -l <"$work/board.rec")" -ge "$1" ]; }
 board_bytes() { awk '{ print $2 }' "$work/board.rec"; }
 caption_is() { [ "$(xdotool getwindowname "$window")" = "$1" ]; }
-image_bytes() { od -An -v -tx1 "$1" | tr 'a-f' 'A-F' | tr -s ' \n' '\n' | sed '/^$/d'; }
 
 echo "== start-up with no serial port at all"
 start_zarn "$lab"

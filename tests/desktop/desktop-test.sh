@@ -130,9 +130,12 @@ expect_equal() {  # what expected actual
   fail "$1"
 }
 
+# A file's bytes in upper-case hex, one a line.
+image_bytes() { od -An -v -tx1 "$1" | tr 'a-f' 'A-F' | tr -s ' \n' '\n' | sed '/^$/d'; }
+
 # The dump the results pane must show for an image: address lines of 16.
 expected_dump() {
-  od -An -v -tx1 "$1" | tr 'a-f' 'A-F' | tr -s ' \n' '\n' | sed '/^$/d' |
+  image_bytes "$1" |
     awk 'BEGIN { line = "0000 " }
          { line = line " " $0; n++; if (n % 16 == 0) { print line; line = sprintf("%04X ", n % 65536) } }
          END { print line }'
