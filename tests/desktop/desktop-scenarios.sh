@@ -167,6 +167,9 @@ if [ -n "$build" ]; then
   echo "== installed into a fresh prefix, started from its desktop entry"
   prefix="$work/prefix"
   cmake --install "$build" --prefix "$prefix" >"$work/install.log" || fail "cmake --install failed"
+  # The uninstall line of README.md removes what the manifest lists.
+  expect_equal "every installed file in the manifest" "$(find "$prefix" ! -type d | sort)" \
+    "$(sort "$build/install_manifest.txt")"
   entry="$prefix/share/applications/zarn.desktop"
   expect_equal "menu category" "Categories=Development;Electronics;" "$(grep '^Categories=' "$entry")"
   [ -f "$prefix/share/icons/hicolor/scalable/apps/$(sed -n 's/^Icon=//p' "$entry").svg" ] || fail "no icon"
