@@ -23,15 +23,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-wait_for() {  # seconds, command...
-  local limit=$(($1 * 10))
-  shift
-  for _ in $(seq "$limit"); do "$@" && return 0; sleep 0.1; done
-  return 1
-}
+source "$(dirname "$0")/../support/wait-for.sh"
 shows() { grep -a -q -- "$1" "$work/screen.log" 2>/dev/null; }
 view_open() { shows $'\e\\[?1049h'; }
-# What the terminal shows after the view gave it back.
 
 if [ "$case" = not-started ]; then
   # Alone in a folder and with no zarn on PATH, the program cannot be found.
@@ -59,6 +53,7 @@ else
   wait_for 30 ended || fail "the stand-in outlived the program"
   shows "cannot start the program" && skip "the program cannot be started here"
   view_open || fail "the view never opened"
+  # What the terminal shows after the view gave it back.
   ended=$(grep -a -o $'\e\\[?1049l.*' "$work/screen.log" | head -n 1 | tr -d '\r')
   [[ "$ended" == $'\e[?1049l'"zarn-board: the program ended with status "[1-9]* ]] || fail "no status after the view"
   words=$(sed -n $'/\e\\[?1049l/,$p' "$work/screen.log" | sed '1d; /^Script done/d' | tr -d '\r' | grep -c .)

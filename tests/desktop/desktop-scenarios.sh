@@ -27,7 +27,6 @@ start_board() {
 board_has_received() { [ -f "$work/board.rec" ] && [ "$(wc -l <"$work/board.rec")" -ge "$1" ]; }
 board_bytes() { awk '{ print $2 }' "$work/board.rec"; }
 caption_is() { [ "$(xdotool getwindowname "$window")" = "$1" ]; }
-image_bytes() { od -An -v -tx1 "$1" | tr 'a-f' 'A-F' | tr -s ' \n' '\n' | sed '/^$/d'; }
 
 echo "== start-up with no serial port at all"
 start_zarn "$lab"
@@ -168,6 +167,9 @@ if [ -n "$build" ]; then
   echo "== installed into a fresh prefix, started from its desktop entry"
   prefix="$work/prefix"
   cmake --install "$build" --prefix "$prefix" >"$work/install.log" || fail "cmake --install failed"
+  # The uninstall line of README.md removes what the manifest lists.
+  expect_equal "every installed file in the manifest" "$(find "$prefix" ! -type d | sort)" \
+    "$(sort "$build/install_manifest.txt")"
   entry="$prefix/share/applications/zarn.desktop"
   expect_equal "menu category" "Categories=Development;Electronics;" "$(grep '^Categories=' "$entry")"
   [ -f "$prefix/share/icons/hicolor/scalable/apps/$(sed -n 's/^Icon=//p' "$entry").svg" ] || fail "no icon"

@@ -11,6 +11,7 @@ zarn=$(realpath "$1")
 board=$(realpath "$2")
 build=${3:-}
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../support/wait-for.sh"
 skip() { echo "SKIP: $*"; exit 77; }
 fail() {
   echo "FAIL: $*"
@@ -39,17 +40,8 @@ trap cleanup EXIT
 # each xdotool call does, and drops a program connecting meanwhile.
 Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || skip "Xvfb did not start"
+wait_for 10 test -s "$work/display" || skip "Xvfb did not start"
 export DISPLAY=":$(cat "$work/display")"
-
-# Waits up to $1 seconds for the command after it to succeed.
-wait_for() {
-  local limit=$(($1 * 10))
-  shift
-  for _ in $(seq "$limit"); do "$@" && return 0; sleep 0.1; done
-  return 1
-}
 
 visible_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1; }
 window_shown() { [ -n "$(visible_window "$1")" ]; }
@@ -138,9 +130,12 @@ expect_equal() {  # what expected actual
   fail "$1"
 }
 
+# A file's bytes in upper-case hex, one a line.
+image_bytes() { od -An -v -tx1 "$1" | tr 'a-f' 'A-F' | tr -s ' \n' '\n' | sed '/^$/d'; }
+
 # The dump the results pane must show for an image: address lines of 16.
 expected_dump() {
-  od -An -v -tx1 "$1" | tr 'a-f' 'A-F' | tr -s ' \n' '\n' | sed '/^$/d' |
+  image_bytes "$1" |
     awk 'BEGIN { line = "0000 " }
          { line = line " " $0; n++; if (n % 16 == 0) { print line; line = sprintf("%04X ", n % 65536) } }
          END { print line }'

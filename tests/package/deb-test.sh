@@ -36,9 +36,10 @@ depends=$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//')
 needed=$(for program in zarn tasm.exe zarn-board; do
   objdump -p "$work/root/usr/bin/$program" | awk '$1 == "NEEDED" { print $2 }'
 done | sort -u)
+# Where this machine finds each library, looked up once for all of them.
+found=$(ldd "$build/bin/zarn" "$build/bin/tasm.exe" "$build/bin/zarn-board")
 for library in $needed; do
-  path=$(ldd "$build/bin/zarn" "$build/bin/tasm.exe" "$build/bin/zarn-board" |
-         awk -v lib="$library" '$1 == lib { print $3; exit }')
+  path=$(awk -v lib="$library" '$1 == lib { print $3; exit }' <<<"$found")
   [ -n "$path" ] || fail "$library is not found on this machine"
   owner=$(dpkg-query -S "$path" 2>/dev/null || dpkg-query -S "/usr$path" 2>/dev/null || dpkg-query -S "${path#/usr}" 2>/dev/null)
   package=${owner%%:*}
