@@ -39,7 +39,8 @@ Figure OneRun() {
     cycles += static_cast<std::uint64_t>(core.Step());
     ++instructions;
   }
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   return {static_cast<double>(instructions) / seconds, static_cast<double>(cycles) / seconds};
 }
 
@@ -62,7 +63,8 @@ int main() {
   std::printf("8051 core, busy loop, %d runs of %llu machine cycles, medians:\n", kRuns,
               static_cast<unsigned long long>(kCyclesPerRun));
   std::printf("  %.1f million instructions/s\n", Median(instructions) / 1e6);
-  std::printf("  %.1f million machine cycles/s: %.0f times a 12 MHz 8051 (slowest run %.0f times)\n",
-              Median(cycles) / 1e6, speedup, *std::min_element(cycles.begin(), cycles.end()) / 1e6);
+  std::printf(
+      "  %.1f million machine cycles/s: %.0f times a 12 MHz 8051 (slowest run %.0f times)\n",
+      Median(cycles) / 1e6, speedup, *std::min_element(cycles.begin(), cycles.end()) / 1e6);
   return speedup >= 50 ? 0 : 1;
 }

@@ -38,17 +38,19 @@ void OverPty(const char* board, const std::vector<std::string>& options, double 
   }
   const auto received = upload.Run();
   std::vector<double> arrivals;
-  for (std::size_t i = 1; i < received.size(); ++i) arrivals.push_back(received[i].atMs - received[i - 1].atMs);
+  for (std::size_t i = 1; i < received.size(); ++i)
+    arrivals.push_back(received[i].atMs - received[i - 1].atMs);
   const std::vector<double> writes = upload.Line().WriteGaps();
   const double sent = Percentile(writes, 0.5);
   const double seen = Percentile(arrivals, 0.5);
-  std::printf("%s board, %zu of %d bytes arrived%s. Median per byte against the %.0f ms floor:\n"
-              "  written  %.3f ms = %.4f x (p10 %.3f, p90 %.3f, max %.3f)\n"
-              "  received %.3f ms = %.4f x (p10 %.3f, p90 %.3f), as the stand-in saw them\n",
-              board, received.size(), kImageBytes,
-              upload.Boxes().empty() ? "" : ", an error box came up", floorMs, sent, sent / floorMs,
-              Percentile(writes, 0.1), Percentile(writes, 0.9), Percentile(writes, 1), seen,
-              seen / floorMs, Percentile(arrivals, 0.1), Percentile(arrivals, 0.9));
+  std::printf(
+      "%s board, %zu of %d bytes arrived%s. Median per byte against the %.0f ms floor:\n"
+      "  written  %.3f ms = %.4f x (p10 %.3f, p90 %.3f, max %.3f)\n"
+      "  received %.3f ms = %.4f x (p10 %.3f, p90 %.3f), as the stand-in saw them\n",
+      board, received.size(), kImageBytes, upload.Boxes().empty() ? "" : ", an error box came up",
+      floorMs, sent, sent / floorMs, Percentile(writes, 0.1), Percentile(writes, 0.9),
+      Percentile(writes, 1), seen, seen / floorMs, Percentile(arrivals, 0.1),
+      Percentile(arrivals, 0.9));
 }
 
 // A board that answers at once and takes every byte, noting nothing.
@@ -64,7 +66,9 @@ class InstantBoard : public serial::Platform {
     buffer[0] = 0x06;
     return 1;
   }
-  std::size_t Write(serial::Handle, const std::uint8_t*, std::size_t count) override { return count; }
+  std::size_t Write(serial::Handle, const std::uint8_t*, std::size_t count) override {
+    return count;
+  }
   bool SetLine(serial::Handle, serial::ModemLine, bool) override { return true; }
   bool DeviceGone(serial::Handle) const override { return false; }
   bool Close(serial::Handle) override { return true; }
@@ -91,9 +95,10 @@ void DumpCpu() {
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) std::printf("the window did not come up\n");
     const double shown = perByteUs();
-    std::printf("dump CPU per byte (%d bytes): %.2f us without repaint, %.2f us with a repaint"
-                " every 16 bytes (repaint %.2f us per byte)\n",
-                kBytes, hidden, shown, shown - hidden);
+    std::printf(
+        "dump CPU per byte (%d bytes): %.2f us without repaint, %.2f us with a repaint"
+        " every 16 bytes (repaint %.2f us per byte)\n",
+        kBytes, hidden, shown, shown - hidden);
   }
   serial::UsePlatform(nullptr);
   serial::UseCounter(nullptr);
@@ -105,7 +110,8 @@ void DumpCpu() {
 int main(int argc, char* argv[]) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
-  std::printf("upload of a %d-byte image to the board stand-in over a pseudo-terminal\n", kImageBytes);
+  std::printf("upload of a %d-byte image to the board stand-in over a pseudo-terminal\n",
+              kImageBytes);
   // The busy waits lose the processor to whatever else runs; the load tells how much.
   QFile load(QStringLiteral("/proc/loadavg"));
   if (load.open(QIODevice::ReadOnly)) std::printf("load average: %s", load.readLine().constData());

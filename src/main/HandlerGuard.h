@@ -23,7 +23,8 @@ template <typename Form>
 auto Guarded(Form* form, void (Form::*handler)(QObject*), QObject* sender,
              InputMeanwhile input = InputMeanwhile::Kept) {
   return [form, handler, sender, input] {
-    RunGuarded(form, [&] { (form->*handler)(sender); }, input);
+    RunGuarded(
+        form, [&] { (form->*handler)(sender); }, input);
   };
 }
 

@@ -55,14 +55,17 @@ ImageFile::~ImageFile() {
 int ImageFile::Open(const QString& name) {
   if (fd_ >= 0) Close();
   // O_NONBLOCK keeps a FIFO of that name from holding the window until a writer comes.
-  const int fd = ::open(QFile::encodeName(name).constData(),
-                        O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  const int fd =
+      ::open(QFile::encodeName(name).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return CodeOf(errno);
   struct stat info {};
   int code = 0;
-  if (fstat(fd, &info) != 0) code = CodeOf(errno);
-  else if (S_ISDIR(info.st_mode)) code = CodeOf(EISDIR);
-  else if (!S_ISREG(info.st_mode)) code = CodeOf(EACCES);
+  if (fstat(fd, &info) != 0)
+    code = CodeOf(errno);
+  else if (S_ISDIR(info.st_mode))
+    code = CodeOf(EISDIR);
+  else if (!S_ISREG(info.st_mode))
+    code = CodeOf(EACCES);
   if (code != 0) {
     ::close(fd);
     return code;

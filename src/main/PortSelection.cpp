@@ -31,11 +31,11 @@ QString PermissionReason(const QString& device) {
   if (!device.isEmpty() && stat(QFile::encodeName(device).constData(), &info) == 0) {
     const group* owners = getgrgid(info.st_gid);
     const passwd* owner = getpwuid(info.st_uid);
-    const QString groupName = owners != nullptr ? QString::fromLocal8Bit(owners->gr_name)
-                                                : QString::number(info.st_gid);
+    const QString groupName =
+        owners != nullptr ? QString::fromLocal8Bit(owners->gr_name) : QString::number(info.st_gid);
     if (groupName != QLatin1String("dialout")) {
-      const QString userName = owner != nullptr ? QString::fromLocal8Bit(owner->pw_name)
-                                                : QString::number(info.st_uid);
+      const QString userName =
+          owner != nullptr ? QString::fromLocal8Bit(owner->pw_name) : QString::number(info.st_uid);
       return QStringLiteral("permission denied: %1 belongs to %2:%3, not to the dialout group.")
           .arg(device, userName, groupName);
     }
@@ -47,16 +47,12 @@ QString PermissionReason(const QString& device) {
 
 QString FailureReason(serial::OpenFailure failure, const QString& device) {
   switch (failure) {
-    case serial::OpenFailure::NoDevice:
-      return QStringLiteral("no such device.");
-    case serial::OpenFailure::PermissionDenied:
-      return PermissionReason(device);
+    case serial::OpenFailure::NoDevice: return QStringLiteral("no such device.");
+    case serial::OpenFailure::PermissionDenied: return PermissionReason(device);
     case serial::OpenFailure::InUse:
       return QStringLiteral("the port is in use by another program.");
-    case serial::OpenFailure::Other:
-      return QStringLiteral("the device could not be opened.");
-    case serial::OpenFailure::None:
-      break;
+    case serial::OpenFailure::Other: return QStringLiteral("the device could not be opened.");
+    case serial::OpenFailure::None: break;
   }
   return QStringLiteral("the port refused the line settings.");
 }

@@ -20,8 +20,10 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 std::size_t TakeProgram(const std::string& line, std::size_t at, std::string& word) {
   bool quoted = false;
   for (; at < line.size() && (quoted || !IsBlank(line[at])); ++at) {
-    if (line[at] == '"') quoted = !quoted;
-    else word += line[at];
+    if (line[at] == '"')
+      quoted = !quoted;
+    else
+      word += line[at];
   }
   return at;
 }
@@ -60,7 +62,8 @@ bool IsRunnable(const std::string& path) {
 std::string FindProgram(const std::string& name) {
   if (name.empty()) return {};
   if (name.find('/') != std::string::npos) return name;
-  const std::string ownFolder = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
+  const std::string ownFolder =
+      QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
   std::vector<std::string> folders;
   if (!ownFolder.empty()) folders.push_back(ownFolder);
   const char* path = std::getenv("PATH");

@@ -135,7 +135,8 @@ void TZarn::KeepTabStopOnChecked() {
 }
 
 bool TZarn::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::ToolTip && (watched == RadioButtonCOM1 || watched == RadioButtonCOM2)) {
+  if (event->type() == QEvent::ToolTip &&
+      (watched == RadioButtonCOM1 || watched == RadioButtonCOM2)) {
     const int port = watched == RadioButtonCOM1 ? 1 : 2;
     QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), PortHint(port),
                        static_cast<QWidget*>(watched));

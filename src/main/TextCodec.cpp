@@ -8,10 +8,9 @@ namespace {
 
 // 0x80..0x9F; the five bytes Windows-1252 leaves undefined keep their C1 code points.
 constexpr std::array<char16_t, 32> kHighControls = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
 QString DecodeWindows1252(const QByteArray& bytes) {
@@ -46,8 +45,8 @@ bool EncodeWindows1252(const QString& text, QByteArray& bytes) {
 DecodedText DecodeText(const QByteArray& bytes) {
   // The initial BOM stays in the text, so that it is written back as read;
   // a sequence cut off at the end is an error, not a state to carry on.
-  QStringDecoder utf8(QStringConverter::Utf8,
-                      QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
+  QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom |
+                                                  QStringConverter::Flag::Stateless);
   QString text = utf8.decode(bytes);
   if (!utf8.hasError()) return {text, TextEncoding::Utf8};
   return {DecodeWindows1252(bytes), TextEncoding::Windows1252};

@@ -78,8 +78,8 @@ void TZarn::ButtonRunClick(QObject*) {
       ++counter;
       if (counter % kBytesPerLine == 0) {
         if (Memo2->LineCount() > kMostLinesKept) Memo2->ClearText();
-        line = StartDumpLine(Memo2, ByteToHex(counter / 256) + ByteToHex(counter % 256) +
-                                        QLatin1Char(' '));
+        line = StartDumpLine(
+            Memo2, ByteToHex(counter / 256) + ByteToHex(counter % 256) + QLatin1Char(' '));
         ShowDumpSoFar(Memo2);
       }
     }

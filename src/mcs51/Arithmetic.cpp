@@ -45,7 +45,9 @@ void DecFamily(Core& core, std::uint8_t opcode) {
   SetPlace(core, opcode, static_cast<std::uint8_t>(Place(core, opcode) - 1));
 }
 
-void IncDptr(Core& core, std::uint8_t) { core.SetDptr(static_cast<std::uint16_t>(core.Dptr() + 1)); }
+void IncDptr(Core& core, std::uint8_t) {
+  core.SetDptr(static_cast<std::uint16_t>(core.Dptr() + 1));
+}
 
 void Mul(Core& core, std::uint8_t) {
   const unsigned product = static_cast<unsigned>(core.A()) * core.B();

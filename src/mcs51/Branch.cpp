@@ -19,7 +19,8 @@ void NoOperation(Core&, std::uint8_t) {}
 // top three bits are address bits 10-8 within the current 2 KiB page.
 void AbsoluteJump(Core& core, std::uint8_t opcode) {
   if ((opcode & 0x10) != 0) PushPc(core);
-  core.SetPc(static_cast<std::uint16_t>((core.Pc() & 0xF800) | (opcode & 0xE0) << 3 | core.Operand1()));
+  core.SetPc(
+      static_cast<std::uint16_t>((core.Pc() & 0xF800) | (opcode & 0xE0) << 3 | core.Operand1()));
 }
 
 void LongJump(Core& core, std::uint8_t) {

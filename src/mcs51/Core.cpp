@@ -123,7 +123,8 @@ void Core::SetBit(std::uint8_t bit, bool on) {
   // Read-modify-write works on the latch, as the ports do.
   const std::uint8_t address = bit & 0xF8;
   const std::uint8_t byte = SfrByte(address);
-  WriteSfr(address, on ? static_cast<std::uint8_t>(byte | mask) : static_cast<std::uint8_t>(byte & ~mask));
+  WriteSfr(address,
+           on ? static_cast<std::uint8_t>(byte | mask) : static_cast<std::uint8_t>(byte & ~mask));
 }
 
 void Core::Push(std::uint8_t value) {

@@ -135,7 +135,8 @@ class Core {
   std::uint8_t operand2_ = 0;
   std::uint64_t cycles_ = 0;
   Listener* listener_ = nullptr;
-  static constexpr std::uint8_t kTimer0Counts = 1, kTimer1Counts = 2, kTl0Counts = 4, kTh0Counts = 8;
+  static constexpr std::uint8_t kTimer0Counts = 1, kTimer1Counts = 2, kTl0Counts = 4,
+                                kTh0Counts = 8;
   std::uint8_t timing_ = 0;
 
   // Interrupts: the levels in service (bit 0 low, bit 1 high), and whether

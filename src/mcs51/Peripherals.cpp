@@ -28,7 +28,8 @@ bool Core::TimerRuns(int timer) const {
   // Timer 0 in mode 3 takes TR1 for TH0; timer 1 then runs unless in mode 3.
   if (timer == 1 && (tmod & 3) == 3) return (control & 3) != 3;
   const bool on = (SfrByte(kTcon) & (timer == 0 ? kTr0 : kTr1)) != 0;
-  const bool gateOpen = (control & kGate) == 0 || (SfrByte(kP3) & (timer == 0 ? kInt0Pin : kInt1Pin)) != 0;
+  const bool gateOpen =
+      (control & kGate) == 0 || (SfrByte(kP3) & (timer == 0 ? kInt0Pin : kInt1Pin)) != 0;
   return on && gateOpen;
 }
 
@@ -43,7 +44,8 @@ void Core::Advance(int cycles) {
   // Timer 2 counts machine cycles, or oscillator periods / 2 as the
   // baud-rate generator.
   const std::uint8_t t2con = is8052_ ? SfrByte(kT2con) : 0;
-  if ((t2con & (kTr2 | kCt2)) == kTr2) CountTimer2((t2con & (kRclk | kTclk)) != 0 ? counts * 6 : counts);
+  if ((t2con & (kTr2 | kCt2)) == kTr2)
+    CountTimer2((t2con & (kRclk | kTclk)) != 0 ? counts * 6 : counts);
   // Modes 0 and 2 take their clock from the oscillator.
   const std::uint8_t scon = SfrByte(kScon);
   if ((scon & 0x40) == 0 && (sendBusy_ || receiveBusy_ || !receiveQueue_.empty())) {
@@ -135,7 +137,9 @@ void Core::Timer1Overflowed(unsigned times) {
   if (mode == 1 || mode == 3) ClockSerial(times, !Timer2Clocks(kTclk), !Timer2Clocks(kRclk));
 }
 
-bool Core::Timer2Clocks(std::uint8_t which) const { return is8052_ && (SfrByte(kT2con) & which) != 0; }
+bool Core::Timer2Clocks(std::uint8_t which) const {
+  return is8052_ && (SfrByte(kT2con) & which) != 0;
+}
 
 // A frame's length in the ticks of the current mode: timer 1 overflows (or
 // timer 2 overflows, 16 a bit) in modes 1 and 3.
@@ -205,9 +209,9 @@ void Core::SamplePort3(std::uint8_t before, std::uint8_t after) {
 int Core::TakeInterrupt() {
   const std::uint8_t tcon = SfrByte(kTcon);
   std::uint8_t requests = static_cast<std::uint8_t>(
-      ((tcon & kIe0) != 0 ? 0x01 : 0) | ((tcon & kTf0) != 0 ? 0x02 : 0) | ((tcon & kIe1) != 0 ? 0x04 : 0) |
-      ((tcon & kTf1) != 0 ? 0x08 : 0) | ((SfrByte(kScon) & (kRi | kTi)) != 0 ? 0x10 : 0) |
-      (Timer2Requests() ? 0x20 : 0));
+      ((tcon & kIe0) != 0 ? 0x01 : 0) | ((tcon & kTf0) != 0 ? 0x02 : 0) |
+      ((tcon & kIe1) != 0 ? 0x04 : 0) | ((tcon & kTf1) != 0 ? 0x08 : 0) |
+      ((SfrByte(kScon) & (kRi | kTi)) != 0 ? 0x10 : 0) | (Timer2Requests() ? 0x20 : 0));
   requests &= SfrByte(kIe) & 0x3F;
   // A high-level handler is never interrupted; a low-level one only by a
   // high-level request.

@@ -10,7 +10,9 @@ namespace {
 constexpr std::uint8_t kT2Pin = 0x01;    // P1.0
 constexpr std::uint8_t kT2exPin = 0x02;  // P1.1
 
-bool Up(std::uint8_t t2mod, std::uint8_t p1) { return (t2mod & kDcen) == 0 || (p1 & kT2exPin) != 0; }
+bool Up(std::uint8_t t2mod, std::uint8_t p1) {
+  return (t2mod & kDcen) == 0 || (p1 & kT2exPin) != 0;
+}
 
 }  // namespace
 

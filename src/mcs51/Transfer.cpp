@@ -22,7 +22,9 @@ void MoveToDirect(Core& core, std::uint8_t opcode) {
 }
 
 // A6-A7 @Ri,direct; A8-AF Rn,direct.
-void MoveFromDirect(Core& core, std::uint8_t opcode) { SetPlace(core, opcode, core.Direct(core.Operand1())); }
+void MoveFromDirect(Core& core, std::uint8_t opcode) {
+  SetPlace(core, opcode, core.Direct(core.Operand1()));
+}
 
 // F5 direct,A; F6-F7 @Ri,A; F8-FF Rn,A.
 void MoveFromA(Core& core, std::uint8_t opcode) { SetPlace(core, opcode, core.A()); }
@@ -40,8 +42,9 @@ void MoveCode(Core& core, std::uint8_t opcode) {
 // E0/F0 @DPTR; E2-E3/F2-F3 @Ri with P2 as the upper address byte.
 void MoveExternal(Core& core, std::uint8_t opcode) {
   const std::uint16_t address =
-      (opcode & 0x0F) == 0 ? core.Dptr()
-                           : static_cast<std::uint16_t>(core.Direct(kP2) << 8 | core.Reg(opcode & 1));
+      (opcode & 0x0F) == 0
+          ? core.Dptr()
+          : static_cast<std::uint16_t>(core.Direct(kP2) << 8 | core.Reg(opcode & 1));
   if (opcode < 0xF0) {
     core.SetA(core.External(address));
   } else {

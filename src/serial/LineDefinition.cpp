@@ -44,10 +44,14 @@ bool ParseParity(const std::string& field, char& parity) {
 }
 
 bool ParseStopBits(const std::string& field, StopBits& stopBits) {
-  if (field == "1") stopBits = StopBits::One;
-  else if (field == "1.5") stopBits = StopBits::OnePointFive;
-  else if (field == "2") stopBits = StopBits::Two;
-  else return false;
+  if (field == "1")
+    stopBits = StopBits::One;
+  else if (field == "1.5")
+    stopBits = StopBits::OnePointFive;
+  else if (field == "2")
+    stopBits = StopBits::Two;
+  else
+    return false;
   return true;
 }
 

@@ -24,12 +24,12 @@ struct BaudCode {
 };
 
 constexpr BaudCode kBaudCodes[] = {
-    {50, B50},         {75, B75},         {110, B110},       {134, B134},
-    {150, B150},       {200, B200},       {300, B300},       {600, B600},
-    {1200, B1200},     {1800, B1800},     {2400, B2400},     {4800, B4800},
-    {9600, B9600},     {19200, B19200},   {38400, B38400},   {57600, B57600},
-    {115200, B115200}, {230400, B230400}, {460800, B460800}, {500000, B500000},
-    {576000, B576000}, {921600, B921600}, {1000000, B1000000}, {1152000, B1152000},
+    {50, B50},           {75, B75},           {110, B110},         {134, B134},
+    {150, B150},         {200, B200},         {300, B300},         {600, B600},
+    {1200, B1200},       {1800, B1800},       {2400, B2400},       {4800, B4800},
+    {9600, B9600},       {19200, B19200},     {38400, B38400},     {57600, B57600},
+    {115200, B115200},   {230400, B230400},   {460800, B460800},   {500000, B500000},
+    {576000, B576000},   {921600, B921600},   {1000000, B1000000}, {1152000, B1152000},
     {1500000, B1500000}, {2000000, B2000000}, {2500000, B2500000}, {3000000, B3000000},
     {3500000, B3500000}, {4000000, B4000000},
 };
@@ -73,7 +73,8 @@ bool WaitFor(int fd, short events, std::int64_t deadlineNs, short& revents) {
     const std::int64_t left = deadlineNs - MonotonicNs();
     if (left <= 0) return false;
     pollfd entry{fd, events, 0};
-    const timespec wait{static_cast<time_t>(left / 1000000000), static_cast<long>(left % 1000000000)};
+    const timespec wait{static_cast<time_t>(left / 1000000000),
+                        static_cast<long>(left % 1000000000)};
     const int ready = ppoll(&entry, 1, &wait, nullptr);
     if (ready > 0) {
       revents = entry.revents;
@@ -185,9 +186,12 @@ bool PosixSerialPlatform::GetSettings(Handle handle, LineSettings& settings) {
     case CS7: settings.dataBits = 7; break;
     default: settings.dataBits = 8; break;
   }
-  if ((attributes.c_cflag & PARENB) == 0) settings.parity = 'N';
-  else if (attributes.c_cflag & CMSPAR) settings.parity = (attributes.c_cflag & PARODD) ? 'M' : 'S';
-  else settings.parity = (attributes.c_cflag & PARODD) ? 'O' : 'E';
+  if ((attributes.c_cflag & PARENB) == 0)
+    settings.parity = 'N';
+  else if (attributes.c_cflag & CMSPAR)
+    settings.parity = (attributes.c_cflag & PARODD) ? 'M' : 'S';
+  else
+    settings.parity = (attributes.c_cflag & PARODD) ? 'O' : 'E';
   settings.stopBits = (attributes.c_cflag & CSTOPB) ? StopBits::Two : StopBits::One;
   return true;
 }
@@ -202,8 +206,8 @@ bool PosixSerialPlatform::SetSettings(Handle handle, const LineSettings& setting
   // termios has no 1.5 stop bits.
   supported = supported && settings.stopBits != StopBits::OnePointFive;
 
-  attributes.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON |
-                          IXOFF | IXANY | INPCK | IGNPAR);
+  attributes.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF |
+                          IXANY | INPCK | IGNPAR);
   attributes.c_oflag &= ~OPOST;
   attributes.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
   attributes.c_cflag &= ~(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
@@ -223,8 +227,8 @@ bool PosixSerialPlatform::SetSettings(Handle handle, const LineSettings& setting
     cfsetospeed(&attributes, speed);
     // tcsetattr succeeds when any part was taken, so read back what stuck.
     termios taken{};
-    applied = tcsetattr(port->fd, TCSANOW, &attributes) == 0 &&
-              tcgetattr(port->fd, &taken) == 0 && cfgetospeed(&taken) == speed &&
+    applied = tcsetattr(port->fd, TCSANOW, &attributes) == 0 && tcgetattr(port->fd, &taken) == 0 &&
+              cfgetospeed(&taken) == speed &&
               (taken.c_cflag & (CSIZE | PARENB | CSTOPB)) ==
                   (attributes.c_cflag & (CSIZE | PARENB | CSTOPB));
   }
@@ -242,8 +246,8 @@ bool PosixSerialPlatform::SetTimeouts(Handle handle, const Timeouts& timeouts) {
 std::size_t PosixSerialPlatform::Read(Handle handle, std::uint8_t* buffer, std::size_t count) {
   Port* port = Find(handle);
   if (port == nullptr || count == 0) return 0;
-  const std::int64_t deadline = DeadlineNs(port->timeouts.readTotalMultiplier,
-                                           port->timeouts.readTotalConstant, count);
+  const std::int64_t deadline =
+      DeadlineNs(port->timeouts.readTotalMultiplier, port->timeouts.readTotalConstant, count);
   std::size_t got = 0;
   short revents = 0;
   while (got < count) {
@@ -271,8 +275,8 @@ std::size_t PosixSerialPlatform::Read(Handle handle, std::uint8_t* buffer, std::
 std::size_t PosixSerialPlatform::Write(Handle handle, const std::uint8_t* data, std::size_t count) {
   Port* port = Find(handle);
   if (port == nullptr || count == 0) return 0;
-  const std::int64_t deadline = DeadlineNs(port->timeouts.writeTotalMultiplier,
-                                           port->timeouts.writeTotalConstant, count);
+  const std::int64_t deadline =
+      DeadlineNs(port->timeouts.writeTotalMultiplier, port->timeouts.writeTotalConstant, count);
   std::size_t written = 0;
   while (written < count) {
     const ssize_t n = write(port->fd, data + written, count - written);

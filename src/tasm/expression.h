@@ -14,34 +14,34 @@ constexpr std::int32_t kUndefinedValue = 0x20000;
 
 /// Labels and the location counter as an expression sees them.
 class SymbolScope {
-public:
-    virtual ~SymbolScope() = default;
-    virtual std::optional<std::int32_t> lookup(std::string_view name) const = 0;
-    /// `$` and a leading `*`.
-    virtual std::int32_t location() const = 0;
-    /// The character that starts a local label.
-    virtual char localChar() const { return '_'; }
+ public:
+  virtual ~SymbolScope() = default;
+  virtual std::optional<std::int32_t> lookup(std::string_view name) const = 0;
+  /// `$` and a leading `*`.
+  virtual std::int32_t location() const = 0;
+  /// The character that starts a local label.
+  virtual char localChar() const { return '_'; }
 };
 
 enum class EvalIssue {
-    LabelNotFound,       ///< text: the label
-    UnknownToken,        ///< text: the character
-    PrematureChar,       ///< a `'` at the end
-    NoTerminatingQuote,  ///< text: from the opening quote to the end
-    DivideByZero,
-    BadNumber,           ///< text: the number as written
-    TooComplex,
-    MissingValue,        ///< text: a binary operator with nothing after it
+  LabelNotFound,       ///< text: the label
+  UnknownToken,        ///< text: the character
+  PrematureChar,       ///< a `'` at the end
+  NoTerminatingQuote,  ///< text: from the opening quote to the end
+  DivideByZero,
+  BadNumber,  ///< text: the number as written
+  TooComplex,
+  MissingValue,  ///< text: a binary operator with nothing after it
 };
 
 struct EvalError {
-    EvalIssue issue;
-    std::string text;
+  EvalIssue issue;
+  std::string text;
 };
 
 struct EvalResult {
-    std::int32_t value = 0;
-    std::vector<EvalError> errors;
+  std::int32_t value = 0;
+  std::vector<EvalError> errors;
 };
 
 /// Evaluates strictly left to right with no operator precedence; unary

@@ -9,9 +9,9 @@
 namespace tasm {
 
 struct OperandMatch {
-    std::array<std::string_view, 2> expressions;  ///< the `*` parts, in order
-    int count = 0;
-    std::uint8_t reg = 0;                         ///< from Rn or @Ri
+  std::array<std::string_view, 2> expressions;  ///< the `*` parts, in order
+  int count = 0;
+  std::uint8_t reg = 0;  ///< from Rn or @Ri
 };
 
 /// The operand field with blanks outside quotes removed, as patterns are matched.

@@ -6,9 +6,9 @@
 namespace tasm {
 
 struct StringLiteral {
-    std::string bytes;          ///< escapes decoded
-    std::size_t length = 0;     ///< characters taken, quotes included
-    bool terminated = false;
+  std::string bytes;       ///< escapes decoded
+  std::size_t length = 0;  ///< characters taken, quotes included
+  bool terminated = false;
 };
 
 /// Reads a double-quoted string at the start of `text` (text[0] is the quote).

@@ -83,16 +83,21 @@ TEST_P(SourceFiles, DialogsEditorAndFiles) {
       continue;
     }
     answers.push_back(step.answer);
-    (step.button == 'O' ? w.ButtonOpen : step.button == 'S' ? w.ButtonSave : w.ButtonSaveAs)->click();
+    (step.button == 'O'   ? w.ButtonOpen
+     : step.button == 'S' ? w.ButtonSave
+                          : w.ButtonSaveAs)
+        ->click();
   }
   EXPECT_EQ(asked, c.asked);
   EXPECT_EQ(Relative(SourceFileName), c.sourceFileName);
   EXPECT_EQ(Relative(w.windowTitle()), c.caption);
-  for (const auto& [name, bytes] : c.after) EXPECT_EQ(ReadBytes(At(name)), bytes) << name.toStdString();
+  for (const auto& [name, bytes] : c.after)
+    EXPECT_EQ(ReadBytes(At(name)), bytes) << name.toStdString();
   std::vector<QString> errors;
   for (const auto& box : catcher.boxes) errors.push_back(Relative(box.text));
   EXPECT_EQ(errors, c.errors);
-  EXPECT_EQ(QDir(dir_.Root()).entryList(QDir::Files).size(), c.after.size()) << "no other file written";
+  EXPECT_EQ(QDir(dir_.Root()).entryList(QDir::Files).size(), c.after.size())
+      << "no other file written";
 }
 
 const QString kStart = QStringLiteral("Morvane Zarn");
@@ -105,36 +110,66 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"SaveAfterOpenCancelledWritesTheOpenedFile",
                  {{"a.asm", "old\n"}},
                  {{'O', "@/a.asm"}, {'E', "new"}, {'S', std::nullopt}},
-                 {"open *.asm", "save @/a.asm"}, "@/a.asm", kOpenedA, {{"a.asm", "new"}}, {}},
+                 {"open *.asm", "save @/a.asm"},
+                 "@/a.asm",
+                 kOpenedA,
+                 {{"a.asm", "new"}},
+                 {}},
         FileCase{"SaveAsNewNameKeepsTheCaption",
                  {{"a.asm", "old"}},
                  {{'O', "@/a.asm"}, {'A', "@/b.asm"}},
-                 {"open *.asm", "save @/a.asm"}, "@/b.asm", kOpenedA,
-                 {{"a.asm", "old"}, {"b.asm", "old"}}, {}},
+                 {"open *.asm", "save @/a.asm"},
+                 "@/b.asm",
+                 kOpenedA,
+                 {{"a.asm", "old"}, {"b.asm", "old"}},
+                 {}},
         FileCase{"OpenOfLfThenSaveWritesCrLf",
                  {{"a.asm", "x\ny\n"}},
                  {{'O', "@/a.asm"}, {'S', "@/a.asm"}},
-                 {"open *.asm", "save @/a.asm"}, "@/a.asm", kOpenedA, {{"a.asm", "x\r\ny\r\n"}}, {}},
+                 {"open *.asm", "save @/a.asm"},
+                 "@/a.asm",
+                 kOpenedA,
+                 {{"a.asm", "x\r\ny\r\n"}},
+                 {}},
         FileCase{"OpenOfCrThenSaveWritesCrLf",
                  {{"a.asm", "x\ry"}},
                  {{'O', "@/a.asm"}, {'S', std::nullopt}},
-                 {"open *.asm", "save @/a.asm"}, "@/a.asm", kOpenedA, {{"a.asm", "x\r\ny"}}, {}},
+                 {"open *.asm", "save @/a.asm"},
+                 "@/a.asm",
+                 kOpenedA,
+                 {{"a.asm", "x\r\ny"}},
+                 {}},
         FileCase{"EachOpenStartsWithThePattern",
                  {{"a.asm", "a"}, {"b.asm", "b"}},
                  {{'O', "@/a.asm"}, {'O', "@/b.asm"}},
-                 {"open *.asm", "open *.asm"}, "@/b.asm", "Morvane Zarn     @/b.asm",
-                 {{"a.asm", "a"}, {"b.asm", "b"}}, {}},
-        FileCase{"OpenCancelledChangesNothing", {}, {{'O', std::nullopt}}, {"open *.asm"}, "", kStart, {}, {}},
+                 {"open *.asm", "open *.asm"},
+                 "@/b.asm",
+                 "Morvane Zarn     @/b.asm",
+                 {{"a.asm", "a"}, {"b.asm", "b"}},
+                 {}},
+        FileCase{"OpenCancelledChangesNothing",
+                 {},
+                 {{'O', std::nullopt}},
+                 {"open *.asm"},
+                 "",
+                 kStart,
+                 {},
+                 {}},
         FileCase{"FailedOpenStillTakesTheName",
                  {},
                  {{'O', "@/missing.asm"}, {'S', std::nullopt}},
-                 {"open *.asm", "save @/missing.asm"}, "@/missing.asm", kStart,
+                 {"open *.asm", "save @/missing.asm"},
+                 "@/missing.asm",
+                 kStart,
                  {{"missing.asm", "Editor\r\n"}},
                  {"Datei @/missing.asm kann nicht geöffnet werden."}},
         FileCase{"SaveToAReadOnlyFile",
                  {{"ro:ro.asm", "old"}},
                  {{'A', "@/ro.asm"}},
-                 {"save "}, "@/ro.asm", kStart, {{"ro.asm", "old"}},
+                 {"save "},
+                 "@/ro.asm",
+                 kStart,
+                 {{"ro.asm", "old"}},
                  {"Datei @/ro.asm kann nicht erstellt werden."}}),
     RowName);
 
@@ -142,7 +177,8 @@ TEST_F(Commands, CurrentDirectoryFollowsAConfirmedDialog) {
   ASSERT_TRUE(QDir(dir_.Root()).mkpath(QStringLiteral("sub")));
   ASSERT_TRUE(QDir(dir_.Root()).mkpath(QStringLiteral("other")));
   WriteBytes(At("@/sub/a.asm"), "a");
-  answers = {QStringLiteral("@/sub/a.asm"), std::nullopt, std::nullopt, QStringLiteral("@/other/b.asm")};
+  answers = {QStringLiteral("@/sub/a.asm"), std::nullopt, std::nullopt,
+             QStringLiteral("@/other/b.asm")};
   w.ButtonOpen->click();
   EXPECT_EQ(QDir::currentPath(), At("@/sub"));
   w.ButtonOpen->click();
@@ -161,16 +197,17 @@ class Assemble : public Commands {
     oldPath_ = qgetenv("PATH");
     ASSERT_TRUE(QDir(dir_.Root()).mkpath(QStringLiteral("bin")));
     ASSERT_TRUE(QDir(dir_.Root()).mkpath(QStringLiteral("work")));
-    WriteBytes(At("@/bin/tasm.exe"),
-               "#!/bin/sh\n"
-               "printf '[%s]' \"$@\" > args.txt\n"
-               "echo run >> runs.txt\n"
-               "pwd > cwd.txt\n"
-               "cp work.asm seen.asm\n"
-               "if [ -z \"$STANDIN_NO_LISTING\" ]; then printf 'listing of\\n' > work.lst; cat work.asm >> work.lst; fi\n"
-               "printf '\\002\\003' > work.bin\n"
-               "exit \"${STANDIN_EXIT:-0}\"\n",
-               0755);
+    WriteBytes(
+        At("@/bin/tasm.exe"),
+        "#!/bin/sh\n"
+        "printf '[%s]' \"$@\" > args.txt\n"
+        "echo run >> runs.txt\n"
+        "pwd > cwd.txt\n"
+        "cp work.asm seen.asm\n"
+        "if [ -z \"$STANDIN_NO_LISTING\" ]; then printf 'listing of\\n' > work.lst; cat work.asm >> work.lst; fi\n"
+        "printf '\\002\\003' > work.bin\n"
+        "exit \"${STANDIN_EXIT:-0}\"\n",
+        0755);
     UseAssembler(true);
     QDir::setCurrent(At("@/work"));
   }
@@ -220,14 +257,18 @@ TEST_F(Assemble, FailuresKeepTheResultsPane) {
     const char* error;
     bool started;
   } cases[] = {
-      {"NoListingWritten", true, false, false, false, "Datei work.lst kann nicht geöffnet werden.", true},
-      {"WorkAsmCannotBeCreated", true, true, false, true, "Datei work.asm kann nicht erstellt werden.", false},
-      {"AssemblerMissing", false, true, false, false, "Programm tasm.exe kann nicht gestartet werden.", false},
+      {"NoListingWritten", true, false, false, false, "Datei work.lst kann nicht geöffnet werden.",
+       true},
+      {"WorkAsmCannotBeCreated", true, true, false, true,
+       "Datei work.asm kann nicht erstellt werden.", false},
+      {"AssemblerMissing", false, true, false, false,
+       "Programm tasm.exe kann nicht gestartet werden.", false},
       {"AssemblerMissingOldListingNotShown", false, true, true, false,
        "Programm tasm.exe kann nicht gestartet werden.", false},
   };
   for (const auto& c : cases) {
-    for (const char* name : {"work.lst", "work.asm", "args.txt"}) QFile::remove(At("@/work/") + name);
+    for (const char* name : {"work.lst", "work.asm", "args.txt"})
+      QFile::remove(At("@/work/") + name);
     if (c.oldListing) WriteBytes(At("@/work/work.lst"), "old listing\n");
     UseAssembler(c.assembler);
     c.writesListing ? qunsetenv("STANDIN_NO_LISTING") : qputenv("STANDIN_NO_LISTING", "1");
@@ -281,9 +322,7 @@ TEST_P(InputDuringACommand, IsDroppedButACloseRequestStillCloses) {
       QCoreApplication::postEvent(
           w.Memo1, new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x")));
       break;
-    case 'W':
-      QCoreApplication::postEvent(w.windowHandle(), new QCloseEvent);
-      break;
+    case 'W': QCoreApplication::postEvent(w.windowHandle(), new QCloseEvent); break;
   }
   button->click();
   QCoreApplication::processEvents();
@@ -295,13 +334,13 @@ TEST_P(InputDuringACommand, IsDroppedButACloseRequestStillCloses) {
   EXPECT_EQ(w.isVisible(), c.input != 'W');
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Inputs, InputDuringACommand,
-    ::testing::Values(InputCase{"SecondClickOnRun", 'R', 'C'}, InputCase{"KeyDuringRun", 'R', 'K'},
-                      InputCase{"CloseRequestDuringRun", 'R', 'W'},
-                      InputCase{"SecondClickOnTasm", 'T', 'C'},
-                      InputCase{"KeyDuringTasm", 'T', 'K'},
-                      InputCase{"CloseRequestDuringTasm", 'T', 'W'}),
-    RowName);
+INSTANTIATE_TEST_SUITE_P(Inputs, InputDuringACommand,
+                         ::testing::Values(InputCase{"SecondClickOnRun", 'R', 'C'},
+                                           InputCase{"KeyDuringRun", 'R', 'K'},
+                                           InputCase{"CloseRequestDuringRun", 'R', 'W'},
+                                           InputCase{"SecondClickOnTasm", 'T', 'C'},
+                                           InputCase{"KeyDuringTasm", 'T', 'K'},
+                                           InputCase{"CloseRequestDuringTasm", 'T', 'W'}),
+                         RowName);
 
 }  // namespace

@@ -48,7 +48,8 @@ TEST_F(Surroundings, ExitCodesComeBack) {
       {"", -1},
       {"   ", -1},
   };
-  for (const auto& c : cases) EXPECT_EQ(RunAndWait(QLatin1String(c.command), 1), c.code) << c.command;
+  for (const auto& c : cases)
+    EXPECT_EQ(RunAndWait(QLatin1String(c.command), 1), c.code) << c.command;
 }
 
 TEST_F(Surroundings, LinesLongerThan512AreRefusedUnstarted) {
@@ -63,7 +64,8 @@ TEST_F(Surroundings, LinesLongerThan512AreRefusedUnstarted) {
 }
 
 TEST_F(Surroundings, ChildInheritsTheCurrentDirectoryAndEnvironment) {
-  WriteScript(Path(QStringLiteral("onpath/where")), "pwd > where.txt; echo \"$ZARN_PROBE\" >> where.txt");
+  WriteScript(Path(QStringLiteral("onpath/where")),
+              "pwd > where.txt; echo \"$ZARN_PROBE\" >> where.txt");
   qputenv("ZARN_PROBE", "inherited");
   EXPECT_EQ(RunAndWait(QStringLiteral("where"), 1), 0);
   qunsetenv("ZARN_PROBE");
@@ -100,7 +102,8 @@ TEST_F(Surroundings, QuotedArgumentsArriveWhole) {
 }
 
 TEST_F(Surroundings, ProgramFolderComesFirstThenPathNeverTheCurrentDirectory) {
-  const QString name = QStringLiteral("zarn-search-probe-%1").arg(QCoreApplication::applicationPid());
+  const QString name =
+      QStringLiteral("zarn-search-probe-%1").arg(QCoreApplication::applicationPid());
   const QString beside = QCoreApplication::applicationDirPath() + QLatin1Char('/') + name;
   WriteScript(beside, "echo beside > found.txt");
   WriteScript(Path(QStringLiteral("onpath/") + name), "echo path > found.txt");

@@ -71,11 +71,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "0000 ", 1},
         LineCase{"ReplaceLineCountWithoutBreakDoesNothing", "x",
                  [](TextPane& p) { p.ReplaceLine(1, "y"); }, "x", 1},
-        LineCase{"ReplacePastTheEndDoesNothing", "x\r\n", [](TextPane& p) { p.ReplaceLine(5, "y"); },
-                 "x\r\n", 1},
-        LineCase{"ReplaceNegativeDoesNothing", "x", [](TextPane& p) { p.ReplaceLine(-1, "y"); }, "x", 1},
+        LineCase{"ReplacePastTheEndDoesNothing", "x\r\n",
+                 [](TextPane& p) { p.ReplaceLine(5, "y"); }, "x\r\n", 1},
+        LineCase{"ReplaceNegativeDoesNothing", "x", [](TextPane& p) { p.ReplaceLine(-1, "y"); },
+                 "x", 1},
         LineCase{"AppendToEmpty", "", [](TextPane& p) { p.AppendLine("s"); }, "s\r\n", 1},
-        LineCase{"AppendAfterBreak", "x\r\n", [](TextPane& p) { p.AppendLine("s"); }, "x\r\ns\r\n", 2},
+        LineCase{"AppendAfterBreak", "x\r\n", [](TextPane& p) { p.AppendLine("s"); }, "x\r\ns\r\n",
+                 2},
         LineCase{"AppendWithoutBreak", "x", [](TextPane& p) { p.AppendLine("s"); }, "x\r\ns", 2},
         LineCase{"AppendEmptyThenReplaceIt", "",
                  [](TextPane& p) {
@@ -132,8 +134,12 @@ TEST_F(PaneFiles, EncodingFollowsTheFile) {
     QString text;
     TextEncoding encoding;
   } cases[] = {
-      {"Gr\xC3\xBC\xC3\x9F" "e", QStringLiteral("Grüße"), TextEncoding::Utf8},
-      {"Gr\xFC\xDF" "e \x80\x81", QStringLiteral("Grüße €\u0081"), TextEncoding::Windows1252},
+      {"Gr\xC3\xBC\xC3\x9F"
+       "e",
+       QStringLiteral("Grüße"), TextEncoding::Utf8},
+      {"Gr\xFC\xDF"
+       "e \x80\x81",
+       QStringLiteral("Grüße €\u0081"), TextEncoding::Windows1252},
       {"\xEF\xBB\xBFmov a,#1", QStringLiteral("\uFEFFmov a,#1"), TextEncoding::Utf8},
       {"\xC3", QStringLiteral("Ã"), TextEncoding::Windows1252},
   };
@@ -159,7 +165,10 @@ TEST_F(PaneFiles, FileOpenedAndSavedComesBackByteForByte) {
   } cases[] = {
       {"EveryByte1To255", everyByte},
       {"Utf8WithBom", "\xEF\xBB\xBF;\xC3\xA4\r\n\xE2\x82\xAC\r\n"},
-      {"Utf8LineAndParagraphSeparators", "a\xE2\x80\xA8" "b\xC2\xA0" "c"},
+      {"Utf8LineAndParagraphSeparators",
+       "a\xE2\x80\xA8"
+       "b\xC2\xA0"
+       "c"},
       {"Cp1252NoBreakSpaceAndC1", "\xA0\x81\x8D\x8F\x90\x9D\xFF"},
       {"LfSource", "a\nb\n"},
       {"CrSource", "a\rb"},
@@ -186,11 +195,14 @@ TEST_F(PaneFiles, SaveWritesCrLfAndTheLastBreakOnlyWhenThere) {
 }
 
 TEST_F(PaneFiles, TextWindows1252CannotHoldIsSavedAsUtf8NotLost) {
-  WriteBytes(Path("a.asm"), "; Gr\xFC\xDF" "e\r\n");
+  WriteBytes(Path("a.asm"),
+             "; Gr\xFC\xDF"
+             "e\r\n");
   pane_.LoadText(Path("a.asm"));
   pane_.AppendLine(QStringLiteral("; Ω"));
   pane_.SaveText(Path("a.asm"));
-  EXPECT_EQ(ReadBytes(Path("a.asm")), QByteArray("; Gr\xC3\xBC\xC3\x9F" "e\r\n; \xCE\xA9\r\n"));
+  EXPECT_EQ(ReadBytes(Path("a.asm")), QByteArray("; Gr\xC3\xBC\xC3\x9F"
+                                                 "e\r\n; \xCE\xA9\r\n"));
 }
 
 TEST_F(PaneFiles, LoadOfTheSameTextLeavesThePaneUntouched) {
@@ -324,7 +336,8 @@ TEST_F(PaneFiles, TargetThatCannotBeWrittenGivesTheCreateErrorAndStays) {
   }
   EXPECT_EQ(ReadBytes(inFolder), QByteArray("old"));
   EXPECT_FALSE(QFile::exists(Path("ro/new.asm")));
-  EXPECT_EQ(QDir(Path("ro")).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no temporary left";
+  EXPECT_EQ(QDir(Path("ro")).entryList(QDir::Files | QDir::Hidden).size(), 1)
+      << "no temporary left";
   chmod(QFile::encodeName(Path("ro")).constData(), 0755);
 }
 

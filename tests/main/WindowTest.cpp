@@ -125,7 +125,8 @@ TEST(Window, FacesAndSizeAsInThePicture) {
   TZarn& w = *program.window;
   const auto monospaced = [](const QFont& font) {
     const QFontMetrics metrics(font);
-    return metrics.horizontalAdvance(QLatin1Char('i')) == metrics.horizontalAdvance(QLatin1Char('W'));
+    return metrics.horizontalAdvance(QLatin1Char('i')) ==
+           metrics.horizontalAdvance(QLatin1Char('W'));
   };
   EXPECT_FALSE(monospaced(w.font())) << QFontInfo(w.font()).family().toStdString();
   EXPECT_EQ(QFontMetrics(w.font()).height(), kDesignTextHeight);
@@ -137,7 +138,8 @@ TEST(Window, FacesAndSizeAsInThePicture) {
   // A full line of the upload's dump shows all sixteen bytes.
   w.show();
   const QString dumpLine = QStringLiteral("0000 ") + QStringLiteral(" FF").repeated(16);
-  const int room = w.Memo2->viewport()->width() - static_cast<int>(w.Memo2->document()->documentMargin());
+  const int room =
+      w.Memo2->viewport()->width() - static_cast<int>(w.Memo2->document()->documentMargin());
   EXPECT_LE(QFontMetrics(w.Memo2->font()).horizontalAdvance(dumpLine), room);
   EXPECT_FALSE(w.windowIcon().pixmap(32, 32).isNull());
 }
@@ -173,17 +175,28 @@ TEST_P(Startup, ProbesThePortsAsDesigned) {
 
 INSTANTIATE_TEST_SUITE_P(
     OutcomeTable, Startup,
-    ::testing::Values(
-        StartCase{"Com2Present", {"COM2"}, false, 2, {"Results"},
-                  {"open COM2", "settings 19200 N 8 2", "close COM2"}},
-        StartCase{"OnlyCom1Present", {"COM1"}, true, 1, {"Results", "COM1 ok"},
-                  {"open COM2", "settings refused", "close refused", "open COM1",
-                   "settings 9600 N 8 2", "close COM1", "open COM1", "settings 19200 N 8 2",
-                   "close COM1"}},
-        StartCase{"NeitherPresent", {}, true, 2, {"Results", "COM1 error"},
-                  {"open COM2", "settings refused", "close refused", "open COM1",
-                   "settings refused", "close refused", "open COM1", "settings refused",
-                   "close refused"}}),
+    ::testing::Values(StartCase{"Com2Present",
+                                {"COM2"},
+                                false,
+                                2,
+                                {"Results"},
+                                {"open COM2", "settings 19200 N 8 2", "close COM2"}},
+                      StartCase{"OnlyCom1Present",
+                                {"COM1"},
+                                true,
+                                1,
+                                {"Results", "COM1 ok"},
+                                {"open COM2", "settings refused", "close refused", "open COM1",
+                                 "settings 9600 N 8 2", "close COM1", "open COM1",
+                                 "settings 19200 N 8 2", "close COM1"}},
+                      StartCase{"NeitherPresent",
+                                {},
+                                true,
+                                2,
+                                {"Results", "COM1 error"},
+                                {"open COM2", "settings refused", "close refused", "open COM1",
+                                 "settings refused", "close refused", "open COM1",
+                                 "settings refused", "close refused"}}),
     RowName);
 
 TEST(Startup, StartsTheClock) {
@@ -226,13 +239,13 @@ TEST_P(PortSelection, TestsThePortAndFallsBack) {
   EXPECT_EQ(SelectedPort, c.selectedPort);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Transitions, PortSelection,
-    ::testing::Values(SelectCase{"Com1Opens", true, {"COM1"}, 1, "COM1 ok"},
-                      SelectCase{"Com1Fails", true, {"COM2"}, 2, "COM1 error"},
-                      SelectCase{"Com2Opens", false, {"COM2"}, 2, "COM2 ok"},
-                      SelectCase{"Com2Fails", false, {"COM1"}, 1, "COM2 error"}),
-    RowName);
+INSTANTIATE_TEST_SUITE_P(Transitions, PortSelection,
+                         ::testing::Values(SelectCase{"Com1Opens", true, {"COM1"}, 1, "COM1 ok"},
+                                           SelectCase{"Com1Fails", true, {"COM2"}, 2, "COM1 error"},
+                                           SelectCase{"Com2Opens", false, {"COM2"}, 2, "COM2 ok"},
+                                           SelectCase{
+                                               "Com2Fails", false, {"COM1"}, 1, "COM2 error"}),
+                         RowName);
 
 TEST(PortSelection, WithoutALine1TheStatusIsLostButThePortIsStillSet) {
   TestProgram program({"COM2"});
@@ -272,7 +285,8 @@ TEST(PortSelection, HintNamesTheDeviceAndWhyTheLastTestFailed) {
   program.fakes.port.devices["COM1"] = "/dev/null";
   program.fakes.port.absentFailure = serial::OpenFailure::PermissionDenied;
   QTest::mouseClick(w.RadioButtonCOM1, Qt::LeftButton);
-  EXPECT_TRUE(w.PortHint(1).contains(QLatin1String("/dev/null belongs to root:root"))) << w.PortHint(1).toStdString();
+  EXPECT_TRUE(w.PortHint(1).contains(QLatin1String("/dev/null belongs to root:root")))
+      << w.PortHint(1).toStdString();
   EXPECT_FALSE(w.PortHint(1).contains(QLatin1String("adduser")));
 }
 
@@ -304,8 +318,11 @@ TEST(ErrorBox, TitleFromTheProgramFile) {
     const char* file;
     const char* title;
   } cases[] = {
-      {"/usr/local/bin/zarn", "Zarn"}, {"Zarn.exe", "Zarn"},   {"ZARN.EXE", "Zarn"},
-      {"my.tool.exe", "My"},           {"/opt/x/main_tests", "Main_tests"},
+      {"/usr/local/bin/zarn", "Zarn"},
+      {"Zarn.exe", "Zarn"},
+      {"ZARN.EXE", "Zarn"},
+      {"my.tool.exe", "My"},
+      {"/opt/x/main_tests", "Main_tests"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(TitleFromProgramFile(QLatin1String(c.file)), QLatin1String(c.title)) << c.file;
@@ -330,8 +347,7 @@ TEST(ErrorBox, EscapingErrorIsShownAndTheRestOfTheHandlerSkipped) {
   ASSERT_EQ(catcher.boxes.size(), 3u);
   EXPECT_EQ(catcher.boxes[0].owner, owner);
   EXPECT_EQ(catcher.boxes[0].text, QStringLiteral("Datei work.lst kann nicht geöffnet werden."));
-  EXPECT_EQ(catcher.boxes[0].title,
-            TitleFromProgramFile(QCoreApplication::applicationFilePath()));
+  EXPECT_EQ(catcher.boxes[0].title, TitleFromProgramFile(QCoreApplication::applicationFilePath()));
   EXPECT_EQ(catcher.boxes[0].icon, QMessageBox::Critical);
   EXPECT_EQ(catcher.boxes[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
   EXPECT_EQ(catcher.boxes[1].text, QStringLiteral("plain."));

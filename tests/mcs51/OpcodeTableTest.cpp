@@ -26,7 +26,9 @@ const char* const kCycles[16] = {
     "2211111111111111", "2211121122222222", "2222111111111111", "2222111111111111",
 };
 
-int Expected(const char* const (&grid)[16], int opcode) { return grid[opcode >> 4][opcode & 15] - '0'; }
+int Expected(const char* const (&grid)[16], int opcode) {
+  return grid[opcode >> 4][opcode & 15] - '0';
+}
 
 TEST(OpcodeTable, EveryOpcodeHasTheDataSheetLengthAndCycles) {
   for (int opcode = 0; opcode < 256; ++opcode) {
@@ -62,7 +64,8 @@ TEST(OpcodeTable, LengthsAgreeWithTheReferenceListing) {
     if (field.find_first_not_of("0123456789ABCDEF ") != std::string::npos) continue;
     std::string source = line.substr(24);
     const std::size_t label = source.find(':');
-    if (label != std::string::npos && source.find_first_of(" \t") > label) source.erase(0, label + 1);
+    if (label != std::string::npos && source.find_first_of(" \t") > label)
+      source.erase(0, label + 1);
     source.erase(0, source.find_first_not_of(" \t"));
     if (source.empty() || source[0] == '.' || source[0] == ';') continue;
     std::istringstream fieldBytes(field);

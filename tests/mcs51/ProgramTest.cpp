@@ -33,10 +33,12 @@ std::vector<std::uint8_t> Assemble(const std::string& name) {
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   pid_t pid = 0;
   int status = -1;
-  if (posix_spawn(&pid, TASM_EXE, &actions, nullptr, argv.data(), environ) == 0) waitpid(pid, &status, 0);
+  if (posix_spawn(&pid, TASM_EXE, &actions, nullptr, argv.data(), environ) == 0)
+    waitpid(pid, &status, 0);
   posix_spawn_file_actions_destroy(&actions);
   std::ifstream file(image, std::ios::binary);
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                                  std::istreambuf_iterator<char>());
   for (const std::string& made : {image, listing}) std::remove(made.c_str());
   rmdir(folder);
   if (status != 0) return {};
@@ -46,7 +48,9 @@ std::vector<std::uint8_t> Assemble(const std::string& name) {
 // What the program did, with the machine cycle of each event.
 struct Recorder : mcs51::Listener {
   explicit Recorder(const mcs51::Core& core) : core(core) {}
-  void PortChanged(int port, std::uint8_t latch) override { ports.push_back({core.Cycles(), port, latch}); }
+  void PortChanged(int port, std::uint8_t latch) override {
+    ports.push_back({core.Cycles(), port, latch});
+  }
   void ByteSent(std::uint8_t byte) override {
     sent += static_cast<char>(byte);
     sentAt.push_back(core.Cycles());

@@ -76,8 +76,13 @@ INSTANTIATE_TEST_SUITE_P(
         Inventory{"RealTtySBeforeUsb", {"ttyS0=4", "ttyUSB0"}, "tty0", "ttyS0", "ttyUSB0"},
         Inventory{"AcmBoardAfterUsb", {"ttyACM0", "ttyUSB0"}, "tty0", "ttyUSB0", "ttyACM0"},
         Inventory{"AcmBoardAlone", {"ttyACM0", "ttyS0=0"}, "tty0", "ttyACM0", ""},
-        Inventory{"PlainFilesAreNoPorts", {"file:ttyUSB0", "file:ttyS1=4", "ttyACM0"}, "tty0", "ttyACM0", ""},
-        Inventory{"LookAlikesIgnored", {"ttyUSB", "ttyUSBx", "ttySx=4", "ttyACM1"}, "", "ttyACM1", ""}),
+        Inventory{"PlainFilesAreNoPorts",
+                  {"file:ttyUSB0", "file:ttyS1=4", "ttyACM0"},
+                  "tty0",
+                  "ttyACM0",
+                  ""},
+        Inventory{
+            "LookAlikesIgnored", {"ttyUSB", "ttyUSBx", "ttySx=4", "ttyACM1"}, "", "ttyACM1", ""}),
     RowName);
 
 }  // namespace

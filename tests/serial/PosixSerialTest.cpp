@@ -65,7 +65,8 @@ class PtyPort : public ::testing::Test {
     return read(master_, &byte, 1) == 1 ? byte : -1;
   }
   static double MsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
   }
 
   int master_ = -1;
@@ -222,8 +223,7 @@ TEST_F(PtyPort, NoLockFileIsEverWritten) {
 
 TEST_F(PtyPort, PortHeldByOneProgramIsRefusedToAnother) {
   ASSERT_TRUE(OpenPort("COM1:9600,N,8,2"));
-  serial::PosixSerialPlatform otherProgram(
-      [this](const std::string&) { return slavePath_; });
+  serial::PosixSerialPlatform otherProgram([this](const std::string&) { return slavePath_; });
   EXPECT_EQ(otherProgram.Open("COM1"), serial::kInvalidHandle);
   EXPECT_EQ(otherProgram.LastOpenFailure(), serial::OpenFailure::InUse);
   ClosePort();

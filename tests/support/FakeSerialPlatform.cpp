@@ -90,18 +90,20 @@ bool FakeSerialPlatform::SetSettings(serial::Handle handle, const serial::LineSe
 
 bool FakeSerialPlatform::SetTimeouts(serial::Handle handle, const serial::Timeouts& t) {
   if (Refuse(handle, "timeouts")) return false;
-  Record("timeouts " + std::to_string(t.readInterval) + "/" + std::to_string(t.readTotalMultiplier) +
-         "/" + std::to_string(t.readTotalConstant) + "/" + std::to_string(t.writeTotalMultiplier) +
-         "/" + std::to_string(t.writeTotalConstant));
+  Record("timeouts " + std::to_string(t.readInterval) + "/" +
+         std::to_string(t.readTotalMultiplier) + "/" + std::to_string(t.readTotalConstant) + "/" +
+         std::to_string(t.writeTotalMultiplier) + "/" + std::to_string(t.writeTotalConstant));
   timeouts = t;
   return true;
 }
 
-std::size_t FakeSerialPlatform::Read(serial::Handle handle, std::uint8_t* buffer, std::size_t count) {
+std::size_t FakeSerialPlatform::Read(serial::Handle handle, std::uint8_t* buffer,
+                                     std::size_t count) {
   if (Refuse(handle, "read") || count == 0) return 0;
   if (Gone("read")) return 0;
   if (answers.empty()) {
-    if (clock_ != nullptr) clock_->AdvanceMs(timeouts.readTotalMultiplier * count + timeouts.readTotalConstant);
+    if (clock_ != nullptr)
+      clock_->AdvanceMs(timeouts.readTotalMultiplier * count + timeouts.readTotalConstant);
     Record("read -1");
     return 0;
   }
@@ -111,7 +113,8 @@ std::size_t FakeSerialPlatform::Read(serial::Handle handle, std::uint8_t* buffer
   return 1;
 }
 
-std::size_t FakeSerialPlatform::Write(serial::Handle handle, const std::uint8_t* data, std::size_t count) {
+std::size_t FakeSerialPlatform::Write(serial::Handle handle, const std::uint8_t* data,
+                                      std::size_t count) {
   if (beforeWrite) beforeWrite(written.size());
   if (Refuse(handle, "write")) return 0;
   if (Gone("write")) return 0;

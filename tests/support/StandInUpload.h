@@ -25,7 +25,8 @@ inline QByteArray SpreadImage(int size) {
 class StandInUpload {
  public:
   // program: the stand-in's path; options: its own, such as "--silent".
-  StandInUpload(const std::string& program, const QByteArray& image, std::vector<std::string> options)
+  StandInUpload(const std::string& program, const QByteArray& image,
+                std::vector<std::string> options)
       : link_(dir_.Path(QStringLiteral("board")).toStdString()),
         line_([this](const std::string& port) { return port == "COM2" ? link_ : std::string(); }) {
     dir_.Write(QStringLiteral("work.bin"), image);

@@ -5,26 +5,26 @@
 namespace {
 
 struct ImageCase {
-    const char* name;
-    const char* source;     // ".end" is appended
-    const char* bytes;      // the whole image
-    const char* error;      // the one expected error, or nullptr
-    tasm::Options options{};
+  const char* name;
+  const char* source;  // ".end" is appended
+  const char* bytes;   // the whole image
+  const char* error;   // the one expected error, or nullptr
+  tasm::Options options{};
 };
 
 class Image : public testing::TestWithParam<ImageCase> {};
 
-TEST_P(Image, HoldsTheReferenceBytes)
-{
-    const ImageCase& c = GetParam();
-    tasm::Result result = tasm::test::assembleText(std::string(c.source) + "\n .end\n", {}, c.options);
-    EXPECT_EQ(tasm::test::spacedHex(result.image.binary()), c.bytes);
-    if (c.error) {
-        EXPECT_EQ(result.errors, 1) << result.console;
-        EXPECT_NE(result.console.find(c.error), std::string::npos) << result.console;
-    } else {
-        EXPECT_EQ(result.errors, 0) << result.console;
-    }
+TEST_P(Image, HoldsTheReferenceBytes) {
+  const ImageCase& c = GetParam();
+  tasm::Result result =
+      tasm::test::assembleText(std::string(c.source) + "\n .end\n", {}, c.options);
+  EXPECT_EQ(tasm::test::spacedHex(result.image.binary()), c.bytes);
+  if (c.error) {
+    EXPECT_EQ(result.errors, 1) << result.console;
+    EXPECT_NE(result.console.find(c.error), std::string::npos) << result.console;
+  } else {
+    EXPECT_EQ(result.errors, 0) << result.console;
+  }
 }
 
 const char* const kRange = "Range of relative branch exceeded.";
@@ -61,18 +61,16 @@ const ImageCase kEncodingCases[] = {
     {"R8IsALabelNotARegister", "r8 .equ 30h\n mov r8,a", "F5 30", nullptr},
 };
 
-tasm::Options fill(std::uint8_t byte)
-{
-    tasm::Options options;
-    options.fill = byte;
-    return options;
+tasm::Options fill(std::uint8_t byte) {
+  tasm::Options options;
+  options.fill = byte;
+  return options;
 }
 
-tasm::Options ignoreCase()
-{
-    tasm::Options options;
-    options.ignoreCase = true;
-    return options;
+tasm::Options ignoreCase() {
+  tasm::Options options;
+  options.ignoreCase = true;
+  return options;
 }
 
 const ImageCase kDirectiveCases[] = {
@@ -87,12 +85,12 @@ const ImageCase kDirectiveCases[] = {
     {"SetTakesEffectInOrder", "x .equ 1\n .db x\nx .set 2\n .db x", "01 02", nullptr},
     {"ChecksumIsExclusiveOrOfBytesSoFar", " .db 1,2,0FFh\n .chk 0", "01 02 FF FC", nullptr},
     {"LabelOnOrgTakesTheNewAddress", "here .org 12h\n .dw here", "12 00", nullptr},
-    {"LocalLabelsPerModule",
-     " .module a\n_l: .db _l\n .module b\n_l: .db _l", "00 01", nullptr},
+    {"LocalLabelsPerModule", " .module a\n_l: .db _l\n .module b\n_l: .db _l", "00 01", nullptr},
     {"LinesAfterEndAreAssembled", " .db 1\n .end\n .db 2", "01 02", nullptr},
     {"LabelsAreCaseSensitive", "Start: nop\n sjmp start", "00 80 FD", "Label not found: (start)"},
     {"IgnoreCaseOption", "Start: nop\n sjmp start", "00 80 FD", nullptr, ignoreCase()},
-    {"ForwardReferenceInEquateTakesItsValueInPass2", "a .equ b\nb .equ 1\n .db a", "01", "Forward reference in equate: (b)"},
+    {"ForwardReferenceInEquateTakesItsValueInPass2", "a .equ b\nb .equ 1\n .db a", "01",
+     "Forward reference in equate: (b)"},
 };
 
 auto caseName = [](const testing::TestParamInfo<ImageCase>& info) { return info.param.name; };
@@ -101,50 +99,47 @@ INSTANTIATE_TEST_SUITE_P(EncodingRules, Image, testing::ValuesIn(kEncodingCases)
 INSTANTIATE_TEST_SUITE_P(Directives, Image, testing::ValuesIn(kDirectiveCases), caseName);
 
 // Found by the fuzzer: twenty self-inclusions took 20^8 passes over the file.
-TEST(Include, SelfInclusionIsRefused)
-{
-    std::string source;
-    for (int i = 0; i < 20; ++i)
-        source += "#include \"work.asm\"\n";
-    tasm::Result result = tasm::test::assembleText(source + " nop\n .end\n");
-    EXPECT_EQ(result.errors, 20) << result.console;
-    EXPECT_NE(result.console.find("Include file includes itself.      (work.asm)"), std::string::npos);
-    EXPECT_EQ(result.image.binary().size(), 1u);
+TEST(Include, SelfInclusionIsRefused) {
+  std::string source;
+  for (int i = 0; i < 20; ++i) source += "#include \"work.asm\"\n";
+  tasm::Result result = tasm::test::assembleText(source + " nop\n .end\n");
+  EXPECT_EQ(result.errors, 20) << result.console;
+  EXPECT_NE(result.console.find("Include file includes itself.      (work.asm)"),
+            std::string::npos);
+  EXPECT_EQ(result.image.binary().size(), 1u);
 }
 
-TEST(Include, MissingFileStopsTheAssembly)
-{
-    tasm::Result result = tasm::test::assembleText(" .db 1\n#include \"none.inc\"\n .db 2\n .end\n");
-    ASSERT_TRUE(result.unopenedInclude);
-    EXPECT_EQ(*result.unopenedInclude, "none.inc");
-    EXPECT_TRUE(result.image.empty());
-    EXPECT_EQ(result.console, "");
+TEST(Include, MissingFileStopsTheAssembly) {
+  tasm::Result result = tasm::test::assembleText(" .db 1\n#include \"none.inc\"\n .db 2\n .end\n");
+  ASSERT_TRUE(result.unopenedInclude);
+  EXPECT_EQ(*result.unopenedInclude, "none.inc");
+  EXPECT_TRUE(result.image.empty());
+  EXPECT_EQ(result.console, "");
 }
 
-TEST(Include, ChainStopsAtTheDepthLimit)
-{
-    std::map<std::string, std::string> files;
-    for (int i = 0; i < 12; ++i)
-        files["f" + std::to_string(i)] = "#include \"f" + std::to_string(i + 1) + "\"\n nop\n";
-    tasm::Result result = tasm::test::assembleText("#include \"f0\"\n .end\n", files);
-    EXPECT_EQ(result.errors, 1) << result.console;
-    EXPECT_NE(result.console.find("f7 line 0001: Include files nested too deep."), std::string::npos)
-        << result.console;
-    EXPECT_EQ(result.image.binary().size(), 8u);
+TEST(Include, ChainStopsAtTheDepthLimit) {
+  std::map<std::string, std::string> files;
+  for (int i = 0; i < 12; ++i)
+    files["f" + std::to_string(i)] = "#include \"f" + std::to_string(i + 1) + "\"\n nop\n";
+  tasm::Result result = tasm::test::assembleText("#include \"f0\"\n .end\n", files);
+  EXPECT_EQ(result.errors, 1) << result.console;
+  EXPECT_NE(result.console.find("f7 line 0001: Include files nested too deep."), std::string::npos)
+      << result.console;
+  EXPECT_EQ(result.image.binary().size(), 8u);
 }
 
 }  // namespace
 
 namespace {
 
-TEST(Labels, TableHoldsFifteenThousand)
-{
-    std::string source;
-    for (int i = 0; i < 15001; ++i)
-        source += "l" + std::to_string(i) + " .equ " + std::to_string(i) + "\n";
-    tasm::Result result = tasm::test::assembleText(source + " .dw l14999, l15000\n .end\n");
-    EXPECT_NE(result.console.find("work.asm line 15001: label table overflow"), std::string::npos) << result.console;
-    EXPECT_EQ(tasm::test::spacedHex(result.image.binary()), "97 3A 00 00");
+TEST(Labels, TableHoldsFifteenThousand) {
+  std::string source;
+  for (int i = 0; i < 15001; ++i)
+    source += "l" + std::to_string(i) + " .equ " + std::to_string(i) + "\n";
+  tasm::Result result = tasm::test::assembleText(source + " .dw l14999, l15000\n .end\n");
+  EXPECT_NE(result.console.find("work.asm line 15001: label table overflow"), std::string::npos)
+      << result.console;
+  EXPECT_EQ(tasm::test::spacedHex(result.image.binary()), "97 3A 00 00");
 }
 
 }  // namespace

@@ -40,7 +40,8 @@ TEST_P(StandIn, AnswersBeforeEveryByteAsToldAndRecordsWhatCame) {
   TimedPlatform line([&](const std::string&) { return link; });
   std::vector<std::string> options = c.options;
   options.insert(options.end(), {"--link", link});
-  BoardProcess board(ZARN_BOARD_PROGRAM, dir.Path(QStringLiteral("received")).toStdString(), options);
+  BoardProcess board(ZARN_BOARD_PROGRAM, dir.Path(QStringLiteral("received")).toStdString(),
+                     options);
   ASSERT_FALSE(board.TerminalPath().empty());
   ASSERT_TRUE(OpenPort("COM1:9600,N,8,2"));
   std::vector<int> answers;
@@ -154,16 +155,17 @@ TEST(VirtualBoard, RunsEachUploadedProgramAndShowsWhatItSends) {
   QTemporaryDir logDir;
   const std::string log = logDir.filePath(QStringLiteral("uart")).toStdString();
   const std::string trace = logDir.filePath(QStringLiteral("trace")).toStdString();
-  StandInUpload upload(ZARN_BOARD_PROGRAM, Greeting("hello\r\n"),
-                       {"--run", "--fast", "--uart-log", log, "--trace", trace, "--trace-limit", "3"});
+  StandInUpload upload(
+      ZARN_BOARD_PROGRAM, Greeting("hello\r\n"),
+      {"--run", "--fast", "--uart-log", log, "--trace", trace, "--trace-limit", "3"});
   ASSERT_TRUE(upload.Ready());
 
   upload.PressRun();
   EXPECT_TRUE(upload.Boxes().empty());
   EXPECT_EQ(ContentsOnceThere(log, "hello\r\n"), "hello\r\n");
   const std::string registers = "A=00 B=00 PSW=00 SP=07 DPTR=0000 R0-R7=00 00 00 00 00 00 00 00\n";
-  const std::string firstThree =
-      "0000  75 89 20  " + registers + "0003  75 8D FD  " + registers + "0006  75 98 40  " + registers;
+  const std::string firstThree = "0000  75 89 20  " + registers + "0003  75 8D FD  " + registers +
+                                 "0006  75 98 40  " + registers;
   EXPECT_EQ(ContentsOnceThere(trace, firstThree), firstThree);
 
   // The next upload stops the program and runs the new one.
@@ -173,7 +175,8 @@ TEST(VirtualBoard, RunsEachUploadedProgramAndShowsWhatItSends) {
   EXPECT_EQ(ContentsOnceThere(log, "hello\r\nbye\r\n"), "hello\r\nbye\r\n");
 
   const std::vector<BoardProcess::Received> received = upload.Run();
-  EXPECT_EQ(received.size(), static_cast<std::size_t>(Greeting("hello\r\n").size() + 2 * Greeting("bye\r\n").size()))
+  EXPECT_EQ(received.size(),
+            static_cast<std::size_t>(Greeting("hello\r\n").size() + 2 * Greeting("bye\r\n").size()))
       << "three uploads, every byte recorded";
 }
 

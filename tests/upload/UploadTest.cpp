@@ -26,7 +26,8 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
-const QString kFirstFullLine = QStringLiteral("0000  00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F");
+const QString kFirstFullLine =
+    QStringLiteral("0000  00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F");
 
 // The bytes 00, 01, ... FF, 00, ...: each byte's value is its offset's low byte.
 QByteArray Counting(int size) {
@@ -35,9 +36,7 @@ QByteArray Counting(int size) {
   return bytes;
 }
 
-std::vector<std::uint8_t> Bytes(const QByteArray& bytes) {
-  return {bytes.begin(), bytes.end()};
-}
+std::vector<std::uint8_t> Bytes(const QByteArray& bytes) { return {bytes.begin(), bytes.end()}; }
 
 // True while some descriptor of this process is open on the file.
 bool HeldOpen(const QString& path) {
@@ -158,15 +157,19 @@ TEST_P(DumpLayout, AddressLinesOfSixteenBytesClearedPast260Lines) {
 INSTANTIATE_TEST_SUITE_P(
     Images, DumpLayout,
     ::testing::Values(
-        DumpCase{"Empty", 0, 1, {"0000 "}, {}},
-        DumpCase{"OneByte", 1, 1, {"0000  00"}, {}},
+        DumpCase{"Empty", 0, 1, {"0000 "}, {}}, DumpCase{"OneByte", 1, 1, {"0000  00"}, {}},
         DumpCase{"SixteenBytesEndOnAnEmptyAddressLine", 16, 2, {kFirstFullLine, "0010 "}, {}},
         DumpCase{"TwentyBytes", 20, 2, {kFirstFullLine, "0010  10 11 12 13"}, {}},
-        DumpCase{"JustBelowTheLimit", 4175, 261, {kFirstFullLine},
+        DumpCase{"JustBelowTheLimit",
+                 4175,
+                 261,
+                 {kFirstFullLine},
                  {"1030  30 31 32 33 34 35 36 37 38 39 3A 3B 3C 3D 3E 3F",
                   "1040  40 41 42 43 44 45 46 47 48 49 4A 4B 4C 4D 4E"}},
         DumpCase{"ClearsBeforeLine1050", 4176, 1, {"1050 "}, {}},
-        DumpCase{"CounterWrapsAfter65536", 65536, 182,
+        DumpCase{"CounterWrapsAfter65536",
+                 65536,
+                 182,
                  {"F4B0  B0 B1 B2 B3 B4 B5 B6 B7 B8 B9 BA BB BC BD BE BF"},
                  {"FFF0  F0 F1 F2 F3 F4 F5 F6 F7 F8 F9 FA FB FC FD FE FF", "0000 "}}),
     RowName);
@@ -200,7 +203,8 @@ TEST_P(Handshake, ZeroStopsBeforeTheByteAnythingElseLetsItGo) {
   EXPECT_TRUE(boxes.boxes.empty());
 }
 
-std::deque<std::uint8_t> Answers(std::size_t count, std::uint8_t value, std::deque<std::uint8_t> then = {}) {
+std::deque<std::uint8_t> Answers(std::size_t count, std::uint8_t value,
+                                 std::deque<std::uint8_t> then = {}) {
   std::deque<std::uint8_t> answers(count, value);
   answers.insert(answers.end(), then.begin(), then.end());
   return answers;
@@ -210,13 +214,15 @@ INSTANTIATE_TEST_SUITE_P(
     Answers, Handshake,
     ::testing::Values(
         HandshakeCase{"ZeroAtOnce", {0x00}, 0, {"0000  00"}},
-        HandshakeCase{"ZeroAfter17Bytes", Answers(17, 0x06, {0x00}), 17,
-                      {kFirstFullLine, "0010  10 11"}},
+        HandshakeCase{
+            "ZeroAfter17Bytes", Answers(17, 0x06, {0x00}), 17, {kFirstFullLine, "0010  10 11"}},
         HandshakeCase{"SilentBoardGetsEveryByte", {}, 20, {kFirstFullLine, "0010  10 11 12 13"}},
-        HandshakeCase{"AnswersQueuedDuringTheResetServeTheFirstBytes", {0x06, 0x06, 0x00}, 2,
+        HandshakeCase{"AnswersQueuedDuringTheResetServeTheFirstBytes",
+                      {0x06, 0x06, 0x00},
+                      2,
                       {"0000  00 01 02"}},
-        HandshakeCase{"AnswerFFIsNotMinusOne", Answers(20, 0xFF), 20,
-                      {kFirstFullLine, "0010  10 11 12 13"}}),
+        HandshakeCase{
+            "AnswerFFIsNotMinusOne", Answers(20, 0xFF), 20, {kFirstFullLine, "0010  10 11 12 13"}}),
     RowName);
 
 struct Step {
@@ -279,8 +285,7 @@ TEST_P(LineStates, ResetTransferAndEndInOrderWithTheirPauses) {
   }
 }
 
-const std::vector<Step> kReset = {
-    {"open COM2", 0}, {"rts 1", 10}, {"dtr 1", 100}, {"rts 0", 400}};
+const std::vector<Step> kReset = {{"open COM2", 0}, {"rts 1", 10}, {"dtr 1", 100}, {"rts 0", 400}};
 
 std::vector<Step> Steps(std::vector<Step> first, const std::vector<Step>& then) {
   first.insert(first.end(), then.begin(), then.end());
@@ -290,26 +295,55 @@ std::vector<Step> Steps(std::vector<Step> first, const std::vector<Step>& then) 
 INSTANTIATE_TEST_SUITE_P(
     Uploads, LineStates,
     ::testing::Values(
-        LineCase{"Complete", ImageSetUp::TwoBytes, {0x06, 0x06},
-                 Steps(kReset, {{"read 06", 0}, {"write 00", 5}, {"read 06", 0}, {"write 01", 15},
-                                {"rts 1", 100}, {"dtr 0", 100}, {"rts 0", 100},
+        LineCase{"Complete",
+                 ImageSetUp::TwoBytes,
+                 {0x06, 0x06},
+                 Steps(kReset, {{"read 06", 0},
+                                {"write 00", 5},
+                                {"read 06", 0},
+                                {"write 01", 15},
+                                {"rts 1", 100},
+                                {"dtr 0", 100},
+                                {"rts 0", 100},
                                 {"close COM2", -1}}),
                  false},
-        LineCase{"SilentBoardCostsTheReadTimeout", ImageSetUp::TwoBytes, {},
-                 {{"open COM2", 0}, {"rts 1", 10}, {"dtr 1", 100}, {"rts 0", 411},
-                  {"read -1", 0}, {"write 00", 16}, {"read -1", 0}, {"write 01", 15},
-                  {"rts 1", 100}, {"dtr 0", 100}, {"rts 0", 100}, {"close COM2", -1}},
-                 false},
-        LineCase{"MissingImageGoesStraightToTheEnd", ImageSetUp::Missing, {},
-                 {{"open COM2", 10}, {"rts 1", 100}, {"dtr 0", 100}, {"rts 0", 100},
+        LineCase{"SilentBoardCostsTheReadTimeout",
+                 ImageSetUp::TwoBytes,
+                 {},
+                 {{"open COM2", 0},
+                  {"rts 1", 10},
+                  {"dtr 1", 100},
+                  {"rts 0", 411},
+                  {"read -1", 0},
+                  {"write 00", 16},
+                  {"read -1", 0},
+                  {"write 01", 15},
+                  {"rts 1", 100},
+                  {"dtr 0", 100},
+                  {"rts 0", 100},
                   {"close COM2", -1}},
                  false},
-        LineCase{"ZeroAtOnceLeavesThePortOpen", ImageSetUp::TwoBytes, {0x00},
-                 Steps(kReset, {{"read 00", -1}}), true},
-        LineCase{"ZeroAfterOneByteLeavesThePortOpen", ImageSetUp::TwoBytes, {0x06, 0x00},
-                 Steps(kReset, {{"read 06", 0}, {"write 00", 5}, {"read 00", -1}}), true},
-        LineCase{"ReadErrorLeavesThePortOpen", ImageSetUp::ShortenedBeforeTheSecondRead,
-                 {0x06, 0x06}, Steps(kReset, {{"read 06", 0}, {"write 00", -1}}), true}),
+        LineCase{
+            "MissingImageGoesStraightToTheEnd",
+            ImageSetUp::Missing,
+            {},
+            {{"open COM2", 10}, {"rts 1", 100}, {"dtr 0", 100}, {"rts 0", 100}, {"close COM2", -1}},
+            false},
+        LineCase{"ZeroAtOnceLeavesThePortOpen",
+                 ImageSetUp::TwoBytes,
+                 {0x00},
+                 Steps(kReset, {{"read 00", -1}}),
+                 true},
+        LineCase{"ZeroAfterOneByteLeavesThePortOpen",
+                 ImageSetUp::TwoBytes,
+                 {0x06, 0x00},
+                 Steps(kReset, {{"read 06", 0}, {"write 00", 5}, {"read 00", -1}}),
+                 true},
+        LineCase{"ReadErrorLeavesThePortOpen",
+                 ImageSetUp::ShortenedBeforeTheSecondRead,
+                 {0x06, 0x06},
+                 Steps(kReset, {{"read 06", 0}, {"write 00", -1}}),
+                 true}),
     RowName);
 
 struct UnopenableCase {
@@ -336,14 +370,13 @@ TEST_P(UnopenableImage, NoMessageTheResultsStayOnlyTheEndSequenceRuns) {
 
 INSTANTIATE_TEST_SUITE_P(
     Images, UnopenableImage,
-    ::testing::Values(
-        UnopenableCase{"Missing", [](const QString&) {}},
-        UnopenableCase{"Folder", [](const QString& path) { QDir().mkdir(path); }},
-        UnopenableCase{"Unreadable",
-                       [](const QString& path) {
-                         QFile(path).open(QIODevice::WriteOnly);
-                         chmod(QFile::encodeName(path).constData(), 0);
-                       }}),
+    ::testing::Values(UnopenableCase{"Missing", [](const QString&) {}},
+                      UnopenableCase{"Folder", [](const QString& path) { QDir().mkdir(path); }},
+                      UnopenableCase{"Unreadable",
+                                     [](const QString& path) {
+                                       QFile(path).open(QIODevice::WriteOnly);
+                                       chmod(QFile::encodeName(path).constData(), 0);
+                                     }}),
     RowName);
 
 TEST_F(Upload, ReadOnlyImageUploads) {
@@ -385,13 +418,13 @@ TEST_P(ImageReadFails, ErrorShownByteNeitherShownNorSentPortLeftOpen) {
   ExpectPortLeftOpenForTheBoard();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, ImageReadFails,
-    ::testing::Values(
-        ReadFaultCase{"ShortenedWhileSent", 0, "Versuch hinter dem Dateiende zu lesen."},
-        ReadFaultCase{"DeviceError", EIO, "E/A-Fehler 1117."},
-        ReadFaultCase{"OtherSystemError", EOVERFLOW, "E/A-Fehler 75."}),
-    RowName);
+INSTANTIATE_TEST_SUITE_P(Faults, ImageReadFails,
+                         ::testing::Values(ReadFaultCase{"ShortenedWhileSent", 0,
+                                                         "Versuch hinter dem Dateiende zu lesen."},
+                                           ReadFaultCase{"DeviceError", EIO, "E/A-Fehler 1117."},
+                                           ReadFaultCase{"OtherSystemError", EOVERFLOW,
+                                                         "E/A-Fehler 75."}),
+                         RowName);
 
 struct PortCase {
   const char* name;
@@ -441,18 +474,33 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PortCase{"Com1", 1, {"COM1"}, {}, {"open COM1", "settings 9600 N 8 2"}, nullptr},
         PortCase{"Com2", 2, {"COM2"}, {}, {"open COM2", "settings 9600 N 8 2"}, nullptr},
-        PortCase{"Com1Missing", 1, {"COM2"}, {}, {"open COM1", "settings refused"},
+        PortCase{"Com1Missing",
+                 1,
+                 {"COM2"},
+                 {},
+                 {"open COM1", "settings refused"},
                  "COM1 error: no such device.\n\"Run\" uses COM1 because the test of COM2 failed."},
-        PortCase{"Com2Missing", 2, {"COM1"}, {}, {"open COM2", "settings refused"},
+        PortCase{"Com2Missing",
+                 2,
+                 {"COM1"},
+                 {},
+                 {"open COM2", "settings refused"},
                  "COM2 error: no such device."},
-        PortCase{"Com2RefusesTheSettings", 2, {"COM2"}, {"COM2"},
+        PortCase{"Com2RefusesTheSettings",
+                 2,
+                 {"COM2"},
+                 {"COM2"},
                  {"open COM2", "settings 9600 N 8 2"},
                  "COM2 error: the port refused the line settings."},
-        PortCase{"Com2InUseAfterTheTestOfCom1Failed", 2, {"COM1"}, {},
+        PortCase{"Com2InUseAfterTheTestOfCom1Failed",
+                 2,
+                 {"COM1"},
+                 {},
                  {"open COM2", "settings refused"},
                  "COM2 error: the port is in use by another program.\n"
                  "\"Run\" uses COM2 because the test of COM1 failed.",
-                 serial::OpenFailure::InUse, true}),
+                 serial::OpenFailure::InUse,
+                 true}),
     RowName);
 
 // Counts the paint events that reach a widget.
@@ -519,8 +567,8 @@ TEST_F(Upload, DumpGrowsInViewWhileNoInputIsTaken) {
   PaintCounter paints(w.Memo2->viewport());
   bool timerRan = false;
   QTimer::singleShot(0, [&] { timerRan = true; });
-  QCoreApplication::postEvent(w.Memo1, new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier,
-                                                     QStringLiteral("x")));
+  QCoreApplication::postEvent(
+      w.Memo1, new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x")));
   const QString editor = w.Memo1->toPlainText();
 
   struct {

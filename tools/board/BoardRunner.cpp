@@ -130,8 +130,8 @@ void BoardRunner::TraceOne() {
     std::snprintf(bytes + 3 * i, sizeof bytes - 3 * static_cast<std::size_t>(i), "%02X ",
                   core.Code(static_cast<std::uint16_t>(pc + i)));
   }
-  std::fprintf(trace_, "%04X  %-9s A=%02X B=%02X PSW=%02X SP=%02X DPTR=%04X R0-R7=", pc, bytes, core.A(),
-               core.B(), core.Psw(), core.Sp(), core.Dptr());
+  std::fprintf(trace_, "%04X  %-9s A=%02X B=%02X PSW=%02X SP=%02X DPTR=%04X R0-R7=", pc, bytes,
+               core.A(), core.B(), core.Psw(), core.Sp(), core.Dptr());
   for (int n = 0; n < 8; ++n) std::fprintf(trace_, n < 7 ? "%02X " : "%02X\n", core.Reg(n));
   ++traced_;
 }

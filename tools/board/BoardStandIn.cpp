@@ -99,8 +99,10 @@ const OptionRule kOptionRules[] = {
        o.answer = static_cast<std::uint8_t>(n);
        return true;
      }},
-    {"--stop-after", true, [](Options& o, const char* v) { return ParseNumber(v, 10, 0, LONG_MAX, o.stopAfter); }},
-    {"--ahead", true, [](Options& o, const char* v) { return ParseNumber(v, 10, 1, 256, o.ahead); }},
+    {"--stop-after", true,
+     [](Options& o, const char* v) { return ParseNumber(v, 10, 0, LONG_MAX, o.stopAfter); }},
+    {"--ahead", true,
+     [](Options& o, const char* v) { return ParseNumber(v, 10, 1, 256, o.ahead); }},
 };
 
 // 0 when the options are good, else the exit code; -1 after --help.
@@ -147,7 +149,8 @@ class Board {
  public:
   // runner: the virtual board that runs each image, or none; nothing is
   // printed while the view shows it.
-  Board(const Options& options, int master, int record, BoardRunner* runner, const TerminalView& view)
+  Board(const Options& options, int master, int record, BoardRunner* runner,
+        const TerminalView& view)
       : options_(options), master_(master), record_(record), runner_(runner), view_(view) {}
 
   // Answers up to the byte after the last one received, plus those asked ahead.
@@ -222,7 +225,8 @@ int Run(const Options& options) {
   }
   if (!options.link.empty()) {
     struct stat info {};
-    if (lstat(options.link.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) unlink(options.link.c_str());
+    if (lstat(options.link.c_str(), &info) == 0 && S_ISLNK(info.st_mode))
+      unlink(options.link.c_str());
     if (symlink(slavePath, options.link.c_str()) != 0) return Fail(options.link.c_str());
   }
   int record = -1;
@@ -250,7 +254,8 @@ int Run(const Options& options) {
   pid_t zarn = -1;
   bool zarnFailed = false;
   // Kept aside while the view owns the terminal, shown should the program fail.
-  const int zarnOutput = options.withZarn && runner != nullptr && TerminalView::OnTerminal() ? ZarnOutput() : -1;
+  const int zarnOutput =
+      options.withZarn && runner != nullptr && TerminalView::OnTerminal() ? ZarnOutput() : -1;
   if (options.withZarn) {
     std::string refusal;
     zarn = StartZarnOnPort(slavePath, zarnOutput, refusal);

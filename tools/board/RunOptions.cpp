@@ -50,13 +50,15 @@ bool TakeRunOption(int argc, char** argv, int& i, RunOptions& options) {
   } else if (arg == "--load-at" && value != nullptr && Address(value, number)) {
     options.loadAt = static_cast<std::uint16_t>(number);
     ++i;
-  } else if (arg == "--clock" && value != nullptr && ParseNumber(value, 10, 12, 1000000000L, number)) {
+  } else if (arg == "--clock" && value != nullptr &&
+             ParseNumber(value, 10, 12, 1000000000L, number)) {
     options.clockHz = static_cast<double>(number);
     ++i;
   } else if (arg == "--trace" && value != nullptr) {
     options.trace = value;
     ++i;
-  } else if (arg == "--trace-limit" && value != nullptr && ParseNumber(value, 10, 0, LONG_MAX, number)) {
+  } else if (arg == "--trace-limit" && value != nullptr &&
+             ParseNumber(value, 10, 0, LONG_MAX, number)) {
     options.traceLimit = number;
     ++i;
   } else if (arg == "--uart-log" && value != nullptr) {

@@ -113,18 +113,22 @@ void TerminalView::Draw(const Picture& picture) {
   for (int port = 0; port < 4; ++port) {
     std::string row = " P" + std::to_string(port) + "   ";
     for (int bit = 7; bit >= 0; --bit) {
-      const bool low = (picture.ports[port] >> bit & 1) == 0 || (picture.wentLow[port] >> bit & 1) != 0;
+      const bool low =
+          (picture.ports[port] >> bit & 1) == 0 || (picture.wentLow[port] >> bit & 1) != 0;
       row += low ? kLit : kDark;
       row += ' ';
     }
     lines.push_back(row + "  " + Hex(picture.ports[port], 2));
   }
   // ── serial: keys typed go to the receiver, Ctrl-C quits ───
-  std::string rule = "\x1b[2m\xe2\x94\x80\xe2\x94\x80 serial: keys typed go to the receiver, Ctrl-C quits ";
+  std::string rule =
+      "\x1b[2m\xe2\x94\x80\xe2\x94\x80 serial: keys typed go to the receiver, Ctrl-C quits ";
   for (int i = 53; i < columns_; ++i) rule += "\xe2\x94\x80";
   lines.push_back(rule + "\x1b[0m");
-  const std::size_t textRows = static_cast<std::size_t>(rows_) > lines.size() ? rows_ - lines.size() : 0;
-  for (std::string& row : text_.LastRows(textRows, static_cast<std::size_t>(columns_))) lines.push_back(row);
+  const std::size_t textRows =
+      static_cast<std::size_t>(rows_) > lines.size() ? rows_ - lines.size() : 0;
+  for (std::string& row : text_.LastRows(textRows, static_cast<std::size_t>(columns_)))
+    lines.push_back(row);
 
   for (std::size_t i = 0; i < lines.size() && i < static_cast<std::size_t>(rows_); ++i) {
     frame += "\x1b[" + std::to_string(i + 1) + ";1H" + lines[i] + "\x1b[K";

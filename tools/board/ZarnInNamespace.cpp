@@ -42,7 +42,8 @@ bool SerialName(const std::string& name) {
 }
 
 // The old /dev stays reachable under oldDev, a path through an open folder.
-void BindEntry(int channel, const std::string& oldDev, const std::string& name, unsigned char type) {
+void BindEntry(int channel, const std::string& oldDev, const std::string& name,
+               unsigned char type) {
   const std::string from = oldDev + "/" + name;
   const std::string to = "/dev/" + name;
   if (type == DT_LNK) {
@@ -71,7 +72,8 @@ void MakeDev(int channel, const std::string& terminal) {
   std::string terminalSource = terminal;
   if (terminal.compare(0, 5, "/dev/") == 0) terminalSource = oldDev + terminal.substr(4);
 
-  if (mount("zarn-dev", "/dev", "tmpfs", MS_NOSUID, "mode=755") != 0) Report(channel, "mount tmpfs on /dev");
+  if (mount("zarn-dev", "/dev", "tmpfs", MS_NOSUID, "mode=755") != 0)
+    Report(channel, "mount tmpfs on /dev");
   DIR* entries = fdopendir(dup(oldDevFolder));
   if (entries == nullptr) Report(channel, "read /dev");
   while (const dirent* entry = readdir(entries)) {
@@ -79,7 +81,8 @@ void MakeDev(int channel, const std::string& terminal) {
     if (name == "." || name == ".." || SerialName(name)) continue;
     unsigned char type = entry->d_type;
     struct stat info {};
-    if (type == DT_UNKNOWN && fstatat(oldDevFolder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0) {
+    if (type == DT_UNKNOWN &&
+        fstatat(oldDevFolder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0) {
       type = S_ISLNK(info.st_mode) ? DT_LNK : S_ISDIR(info.st_mode) ? DT_DIR : DT_REG;
     }
     BindEntry(channel, oldDev, name, type);
