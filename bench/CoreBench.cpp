@@ -12,10 +12,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "SerialSeams.h"
-#include "PosixSerialPlatform.h"
-#include "RSCOM.h"
-#include "TextPane.h"
+#include "serial/SerialSeams.h"
+#include "serial/PosixSerialPlatform.h"
+#include "serial/RSCOM.h"
+#include "main/TextPane.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "Core.h"
+#include "mcs51/Core.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Prints how long tasm takes for a generated 20,000-line source.
-#include "assembler.h"
-#include "file_loader.h"
+#include "tasm/assembler.h"
+#include "tasm/file_loader.h"
 
 #include <algorithm>
 #include <chrono>

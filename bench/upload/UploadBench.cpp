@@ -11,7 +11,7 @@
 #include <cstdio>
 
 #include "FakeCounter.h"
-#include "SerialSeams.h"
+#include "serial/SerialSeams.h"
 #include "StandInUpload.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <QRadioButton>
 
 #include "ProgramState.h"
-#include "RSCOM.h"
+#include "serial/RSCOM.h"
 #include "TZarn.h"
 #include "TextPane.h"
 

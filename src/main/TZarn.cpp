@@ -11,7 +11,7 @@
 #include "FormLayout.h"
 #include "HandlerGuard.h"
 #include "ProgramState.h"
-#include "RSCOM.h"
+#include "serial/RSCOM.h"
 #include "TextPane.h"
 #include "WindowFonts.h"
 

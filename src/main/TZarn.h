@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <array>
 
-#include "SerialPlatform.h"
+#include "serial/SerialPlatform.h"
 
 class FileDialog;
 class QPushButton;

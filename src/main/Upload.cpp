@@ -4,7 +4,7 @@
 #include "ByteToHex.h"
 #include "ImageFile.h"
 #include "ProgramState.h"
-#include "RSCOM.h"
+#include "serial/RSCOM.h"
 #include "TZarn.h"
 #include "TextPane.h"
 #include "ZarnError.h"

@@ -14,8 +14,8 @@
 #include <optional>
 
 #include "FileBytes.h"
-#include "FileDialog.h"
-#include "WindowSeams.h"
+#include "main/FileDialog.h"
+#include "main/WindowSeams.h"
 #include "ModalBoxCatcher.h"
 #include "TempWorkDir.h"
 #include "TestProgram.h"

@@ -6,7 +6,7 @@
 #include <QFile>
 
 #include "FileBytes.h"
-#include "RunAndWait.h"
+#include "main/RunAndWait.h"
 #include "TempWorkDir.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include "FileBytes.h"
 #include "QtPrinters.h"
 #include "InUserNamespace.h"
-#include "TextPane.h"
-#include "ZarnError.h"
+#include "main/TextPane.h"
+#include "main/ZarnError.h"
 #include "TableRows.h"
 
 namespace {

@@ -8,15 +8,15 @@
 #include <QTest>
 #include <memory>
 
-#include "FormLayout.h"
-#include "HandlerGuard.h"
+#include "main/FormLayout.h"
+#include "main/HandlerGuard.h"
 #include "ModalBoxCatcher.h"
-#include "ProgramState.h"
+#include "main/ProgramState.h"
 #include "QtPrinters.h"
-#include "TZarn.h"
+#include "main/TZarn.h"
 #include "TestProgram.h"
-#include "TextPane.h"
-#include "ZarnError.h"
+#include "main/TextPane.h"
+#include "main/ZarnError.h"
 #include "TableRows.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Core.h"
+#include "mcs51/Core.h"
 
 // One named place in the core and its value, for setting up a state and
 // checking it after.

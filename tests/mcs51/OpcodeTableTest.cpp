@@ -5,8 +5,8 @@
 #include <sstream>
 #include <string>
 
-#include "Core.h"
-#include "Opcodes.h"
+#include "mcs51/Core.h"
+#include "mcs51/Opcodes.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "Core.h"
+#include "mcs51/Core.h"
 
 extern char** environ;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "LineDefinition.h"
+#include "serial/LineDefinition.h"
 #include "SerialFakes.h"
 
 using serial::CurrentPortHandle;

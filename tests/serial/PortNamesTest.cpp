@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "PortNames.h"
+#include "serial/PortNames.h"
 
 namespace fs = std::filesystem;
 #include "TableRows.h"

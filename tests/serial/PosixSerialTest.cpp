@@ -17,10 +17,10 @@
 #include <iterator>
 
 #include "ModemLineSpy.h"
-#include "SerialSeams.h"
+#include "serial/SerialSeams.h"
 #include "TableRows.h"
-#include "PosixSerialPlatform.h"
-#include "RSCOM.h"
+#include "serial/PosixSerialPlatform.h"
+#include "serial/RSCOM.h"
 
 namespace {
 

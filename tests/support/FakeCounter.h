@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SerialPlatform.h"
+#include "serial/SerialPlatform.h"
 
 // A counter in nanoseconds that moves only when read (by a fixed step) or
 // when told to.

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "SerialPlatform.h"
+#include "serial/SerialPlatform.h"
 
 class FakeCounter;
 

@@ -2,8 +2,8 @@
 
 #include "FakeCounter.h"
 #include "FakeSerialPlatform.h"
-#include "SerialSeams.h"
-#include "RSCOM.h"
+#include "serial/SerialSeams.h"
+#include "serial/RSCOM.h"
 
 // Puts a recording serial layer and a fake clock under the driver for the
 // life of the object; the driver starts with no port held.

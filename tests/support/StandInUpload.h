@@ -7,8 +7,8 @@
 
 #include "BoardProcess.h"
 #include "ModalBoxCatcher.h"
-#include "ProgramState.h"
-#include "TZarn.h"
+#include "main/ProgramState.h"
+#include "main/TZarn.h"
 #include "TempWorkDir.h"
 #include "TimedPlatform.h"
 

@@ -7,10 +7,10 @@
 
 #include <QString>
 
-#include "ProgramState.h"
+#include "main/ProgramState.h"
 #include "SerialFakes.h"
-#include "TZarn.h"
-#include "TextPane.h"
+#include "main/TZarn.h"
+#include "main/TextPane.h"
 
 // A fresh program: its state as at start, the serial fakes under it, and
 // the window made with the given ports present.

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "SerialSeams.h"
-#include "PosixSerialPlatform.h"
+#include "serial/SerialSeams.h"
+#include "serial/PosixSerialPlatform.h"
 
 // The operating system's serial layer, noting on the monotonic clock when
 // the program opens the port, changes a line, starts a write and closes

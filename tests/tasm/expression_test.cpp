@@ -1,4 +1,4 @@
-#include "expression.h"
+#include "tasm/expression.h"
 
 #include <gtest/gtest.h>
 

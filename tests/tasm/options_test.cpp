@@ -1,4 +1,4 @@
-#include "options.h"
+#include "tasm/options.h"
 
 #include <gtest/gtest.h>
 

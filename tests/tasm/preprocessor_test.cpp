@@ -1,4 +1,4 @@
-#include "preprocessor.h"
+#include "tasm/preprocessor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "encoder.h"
-#include "instruction_table.h"
+#include "tasm/encoder.h"
+#include "tasm/instruction_table.h"
 
 #include <gtest/gtest.h>
 

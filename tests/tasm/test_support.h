@@ -1,8 +1,8 @@
 #pragma once
 
-#include "assembler.h"
-#include "file_loader.h"
-#include "text.h"
+#include "tasm/assembler.h"
+#include "tasm/file_loader.h"
+#include "tasm/text.h"
 
 #include <algorithm>
 #include <cctype>

@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "QtPrinters.h"
-#include "RSCOM.h"
-#include "SerialSeams.h"
+#include "serial/RSCOM.h"
+#include "serial/SerialSeams.h"
 #include "StandInUpload.h"
 #include "TableRows.h"
 

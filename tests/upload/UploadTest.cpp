@@ -13,8 +13,8 @@
 #include <QTimer>
 #include <cerrno>
 
-#include "ByteToHex.h"
-#include "ImageFile.h"
+#include "main/ByteToHex.h"
+#include "main/ImageFile.h"
 #include "ModalBoxCatcher.h"
 #include "QtPrinters.h"
 #include "ReadFault.h"

@@ -5,8 +5,8 @@
 
 #include <cerrno>
 
-#include "Opcodes.h"
-#include "Sfr.h"
+#include "mcs51/Opcodes.h"
+#include "mcs51/Sfr.h"
 
 namespace {
 

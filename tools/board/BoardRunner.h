@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Core.h"
+#include "mcs51/Core.h"
 #include "RunOptions.h"
 #include "TerminalView.h"
 

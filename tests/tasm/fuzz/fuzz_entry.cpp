@@ -1,8 +1,8 @@
 #include "fuzz_entry.h"
 
-#include "assembler.h"
-#include "expression.h"
-#include "preprocessor.h"
+#include "tasm/assembler.h"
+#include "tasm/expression.h"
+#include "tasm/preprocessor.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
