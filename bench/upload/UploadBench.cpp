@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "FakeCounter.h"
+#include "ScriptedFileDialogs.h"
 #include "serial/SerialSeams.h"
 #include "StandInUpload.h"
 
@@ -85,7 +86,8 @@ void DumpCpu() {
   serial::UsePlatform(&board);
   serial::UseCounter(&clock);
   {
-    TZarn window;
+    ScriptedFileDialogs dialogs;
+    TZarn window(dialogs);
     const auto perByteUs = [&] {
       const double start = ThreadCpuMs();
       window.ButtonRun->click();

@@ -3,13 +3,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <optional>
 
-#include "WindowSeams.h"
-
-namespace {
-
-std::optional<QString> AskUser(FileDialog::Kind kind, const QString& fileName, QWidget* owner) {
+std::optional<QString> CommonFileDialogs::Ask(FileDialog::Kind kind, const QString& name,
+                                              QWidget* owner) {
   QFileDialog dialog(owner);
   dialog.setAcceptMode(kind == FileDialog::Kind::Open ? QFileDialog::AcceptOpen
                                                       : QFileDialog::AcceptSave);
@@ -18,20 +14,16 @@ std::optional<QString> AskUser(FileDialog::Kind kind, const QString& fileName, Q
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
   dialog.setSizeGripEnabled(true);
   // A pattern in the name box lists the files that match it.
-  if (fileName.contains(QLatin1Char('*')) || fileName.contains(QLatin1Char('?'))) {
-    dialog.setNameFilter(fileName);
+  if (name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'))) {
+    dialog.setNameFilter(name);
   }
-  if (!fileName.isEmpty()) dialog.selectFile(fileName);
+  if (!name.isEmpty()) dialog.selectFile(name);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().first();
 }
 
-}  // namespace
-
 bool FileDialog::Execute() {
-  const DialogStandIn& standIn = ActiveDialogStandIn();
-  const std::optional<QString> chosen =
-      standIn ? standIn(kind_, FileName) : AskUser(kind_, FileName, owner_);
+  const std::optional<QString> chosen = dialogs_.Ask(kind_, FileName, owner_);
   if (!chosen) return false;
   FileName = QFileInfo(*chosen).absoluteFilePath();
   // The work files live in the folder of the last file chosen.

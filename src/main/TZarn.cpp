@@ -30,9 +30,9 @@ Control* Make(QWidget* form, const char* name, const QString& caption) {
 
 }  // namespace
 
-TZarn::TZarn(QWidget* parent) : QWidget(parent) {
+TZarn::TZarn(FileDialogs& dialogs, QWidget* parent) : QWidget(parent) {
   Zarn = this;
-  CreateControls();
+  CreateControls(dialogs);
   ConnectHandlers();
   RunGuarded(this, [this] { FormCreate(this); });
 }
@@ -43,7 +43,7 @@ TZarn::~TZarn() {
   if (Zarn == this) Zarn = nullptr;
 }
 
-void TZarn::CreateControls() {
+void TZarn::CreateControls(FileDialogs& dialogs) {
   setObjectName(QStringLiteral("Zarn"));
   setWindowTitle(QStringLiteral("Morvane Zarn"));
   setWindowIcon(QIcon(QStringLiteral(":/zarn.svg")));
@@ -64,8 +64,8 @@ void TZarn::CreateControls() {
   Memo2 = new TextPane(this);
   Memo2->setObjectName(QStringLiteral("Memo2"));
   Memo2->setPlainText(QStringLiteral("Results\n"));
-  OpenDialog1 = new FileDialog(FileDialog::Kind::Open, this);
-  SaveDialog1 = new FileDialog(FileDialog::Kind::Save, this);
+  OpenDialog1 = new FileDialog(FileDialog::Kind::Open, dialogs, this);
+  SaveDialog1 = new FileDialog(FileDialog::Kind::Save, dialogs, this);
 
   const struct {
     QWidget* control;

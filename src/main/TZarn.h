@@ -6,6 +6,7 @@
 #include "serial/SerialPlatform.h"
 
 class FileDialog;
+class FileDialogs;
 class QPushButton;
 class QRadioButton;
 class TextPane;
@@ -15,7 +16,8 @@ class TZarn : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TZarn(QWidget* parent = nullptr);
+  // dialogs: where the file dialogs ask the user; it outlives the window.
+  explicit TZarn(FileDialogs& dialogs, QWidget* parent = nullptr);
   ~TZarn() override;
 
   QPushButton* ButtonOpen;
@@ -47,7 +49,7 @@ class TZarn : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void CreateControls();
+  void CreateControls(FileDialogs& dialogs);
   void ConnectHandlers();
   // OpenPort, remembering for the port's hint why it failed.
   bool OpenPortNoting(int port, const char* mode);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "FileDialog.h"
 #include "TZarn.h"
 
 int main(int argc, char* argv[]) {
@@ -9,7 +10,8 @@ int main(int argc, char* argv[]) {
   // would add to every one of them.
   prctl(PR_SET_TIMERSLACK, 1000UL, 0, 0, 0);
   QApplication application(argc, argv);
-  TZarn window;
+  CommonFileDialogs dialogs;
+  TZarn window(dialogs);
   window.show();
   application.exec();
   return 0;

@@ -9,13 +9,11 @@
 #include <QPushButton>
 #include <QTest>
 #include <QWindow>
-#include <deque>
 #include <map>
 #include <optional>
 
 #include "FileBytes.h"
 #include "main/FileDialog.h"
-#include "main/WindowSeams.h"
 #include "ModalBoxCatcher.h"
 #include "TempWorkDir.h"
 #include "TestProgram.h"
@@ -23,33 +21,32 @@
 
 namespace {
 
-// A program in a folder of its own, with a stand-in user at the file
+// A program in a folder of its own, with a scripted user at the file
 // dialogs. "@/" in names stands for that folder.
 class Commands : public ::testing::Test {
  protected:
-  void SetUp() override {
-    UseDialogStandIn([this](FileDialog::Kind kind, const QString& name) {
-      asked.push_back(QString(kind == FileDialog::Kind::Open ? "open " : "save ") + Relative(name));
-      std::optional<QString> answer;
-      if (!answers.empty()) {
-        if (answers.front()) answer = At(*answers.front());
-        answers.pop_front();
-      }
-      return answer;
-    });
-  }
-  void TearDown() override { UseDialogStandIn({}); }
-
   QString At(const QString& name) const {
     return name.startsWith(QLatin1String("@/")) ? dir_.Root() + name.mid(1) : name;
   }
   QString Relative(QString name) const { return name.replace(dir_.Root() + "/", "@/"); }
 
+  // The user's answer to the next dialog; nothing cancels it.
+  void Answer(const std::optional<QString>& answer) {
+    program.dialogs.answers.push_back(answer ? std::optional<QString>(At(*answer)) : std::nullopt);
+  }
+  // The dialogs shown so far, each with the name it opened with.
+  std::vector<QString> Asked() const {
+    std::vector<QString> asked;
+    for (const auto& dialog : program.dialogs.asked) {
+      asked.push_back(QString(dialog.kind == FileDialog::Kind::Open ? "open " : "save ") +
+                      Relative(dialog.name));
+    }
+    return asked;
+  }
+
   TempWorkDir dir_;
   TestProgram program{{"COM2"}};
   TZarn& w = *program.window;
-  std::deque<std::optional<QString>> answers;  // nullopt: the user cancels
-  std::vector<QString> asked;
 };
 
 struct Step {
@@ -82,13 +79,14 @@ TEST_P(SourceFiles, DialogsEditorAndFiles) {
       w.Memo1->setPlainText(*step.answer);
       continue;
     }
-    answers.push_back(step.answer);
+    Answer(step.answer);
     (step.button == 'O'   ? w.ButtonOpen
      : step.button == 'S' ? w.ButtonSave
                           : w.ButtonSaveAs)
         ->click();
   }
-  EXPECT_EQ(asked, c.asked);
+  EXPECT_EQ(Asked(), c.asked);
+  for (const auto& dialog : program.dialogs.asked) EXPECT_EQ(dialog.owner, &w);
   EXPECT_EQ(Relative(SourceFileName), c.sourceFileName);
   EXPECT_EQ(Relative(w.windowTitle()), c.caption);
   for (const auto& [name, bytes] : c.after)
@@ -177,8 +175,10 @@ TEST_F(Commands, CurrentDirectoryFollowsAConfirmedDialog) {
   ASSERT_TRUE(QDir(dir_.Root()).mkpath(QStringLiteral("sub")));
   ASSERT_TRUE(QDir(dir_.Root()).mkpath(QStringLiteral("other")));
   WriteBytes(At("@/sub/a.asm"), "a");
-  answers = {QStringLiteral("@/sub/a.asm"), std::nullopt, std::nullopt,
-             QStringLiteral("@/other/b.asm")};
+  Answer(QStringLiteral("@/sub/a.asm"));
+  Answer(std::nullopt);
+  Answer(std::nullopt);
+  Answer(QStringLiteral("@/other/b.asm"));
   w.ButtonOpen->click();
   EXPECT_EQ(QDir::currentPath(), At("@/sub"));
   w.ButtonOpen->click();

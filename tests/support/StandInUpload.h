@@ -9,6 +9,7 @@
 #include "ModalBoxCatcher.h"
 #include "main/ProgramState.h"
 #include "main/TZarn.h"
+#include "ScriptedFileDialogs.h"
 #include "TempWorkDir.h"
 #include "TimedPlatform.h"
 
@@ -33,7 +34,7 @@ class StandInUpload {
     SelectedPort = 2;
     // Made before the stand-in runs, so that the start-up probe finds no
     // port and leaves the terminal alone.
-    window_ = std::make_unique<TZarn>();
+    window_ = std::make_unique<TZarn>(dialogs_);
     options.insert(options.end(), {"--link", link_});
     board_ = std::make_unique<BoardProcess>(
         program, dir_.Path(QStringLiteral("received")).toStdString(), std::move(options));
@@ -80,6 +81,7 @@ class StandInUpload {
   std::string link_;
   TimedPlatform line_;
   std::vector<ModalBoxCatcher::Box> boxes_;
+  ScriptedFileDialogs dialogs_;
   std::unique_ptr<TZarn> window_;
   std::unique_ptr<BoardProcess> board_;
   bool ready_ = false;

@@ -8,12 +8,14 @@
 #include <QString>
 
 #include "main/ProgramState.h"
+#include "ScriptedFileDialogs.h"
 #include "SerialFakes.h"
 #include "main/TZarn.h"
 #include "main/TextPane.h"
 
-// A fresh program: its state as at start, the serial fakes under it, and
-// the window made with the given ports present.
+// A fresh program: its state as at start, the serial fakes under it, a
+// scripted user at the file dialogs, and the window made with the given
+// ports present.
 class TestProgram {
  public:
   explicit TestProgram(std::set<std::string> ports, std::int64_t counterNs = 0) {
@@ -21,9 +23,10 @@ class TestProgram {
     SourceFileName.clear();
     fakes.port.present = std::move(ports);
     fakes.clock.SetNs(counterNs);
-    window = std::make_unique<TZarn>();
+    window = std::make_unique<TZarn>(dialogs);
   }
   SerialFakes fakes;
+  ScriptedFileDialogs dialogs;
   std::unique_ptr<TZarn> window;
 };
 
