@@ -15,4 +15,5 @@ void TZarn::ButtonCompileClick(QObject*) {
     throw ZarnError(QStringLiteral("Programm tasm.exe kann nicht gestartet werden"));
   }
   Memo2->LoadText(QStringLiteral("work.lst"));
+  lastGoneTo_ = -1;
 }

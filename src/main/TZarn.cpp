@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QToolTip>
 
 #include "FileDialog.h"
@@ -66,6 +67,9 @@ void TZarn::CreateControls(FileDialogs& dialogs) {
   Memo2->setPlainText(QStringLiteral("Results\n"));
   OpenDialog1 = new FileDialog(FileDialog::Kind::Open, dialogs, this);
   SaveDialog1 = new FileDialog(FileDialog::Kind::Save, dialogs, this);
+  // Wherever the focus is in the window.
+  ShortcutNextError = new QShortcut(QKeySequence(Qt::Key_F4), this);
+  ShortcutPreviousError = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F4), this);
 
   const struct {
     QWidget* control;
@@ -104,6 +108,11 @@ void TZarn::ConnectHandlers() {
           Guarded(this, &TZarn::ButtonCompileClick, ButtonCompile, InputMeanwhile::Dropped));
   connect(ButtonRun, &QPushButton::clicked, this,
           Guarded(this, &TZarn::ButtonRunClick, ButtonRun, InputMeanwhile::Dropped));
+  connect(ShortcutNextError, &QShortcut::activated, this,
+          Guarded(this, &TZarn::ShortcutNextErrorActivated, ShortcutNextError));
+  connect(ShortcutPreviousError, &QShortcut::activated, this,
+          Guarded(this, &TZarn::ShortcutPreviousErrorActivated, ShortcutPreviousError));
+  connect(Memo2, &TextPane::DoubleClicked, this, Guarded(this, &TZarn::Memo2DblClick, Memo2));
   for (QRadioButton* radio : {RadioButtonCOM1, RadioButtonCOM2}) {
     connect(radio, &QRadioButton::toggled, this, &TZarn::KeepTabStopOnChecked);
   }

@@ -9,6 +9,7 @@ class FileDialog;
 class FileDialogs;
 class QPushButton;
 class QRadioButton;
+class QShortcut;
 class TextPane;
 
 // The main window.
@@ -31,6 +32,8 @@ class TZarn : public QWidget {
   TextPane* Memo2;
   FileDialog* OpenDialog1;
   FileDialog* SaveDialog1;
+  QShortcut* ShortcutNextError;      // F4
+  QShortcut* ShortcutPreviousError;  // Shift+F4
 
   void ButtonOpenClick(QObject* Sender);
   void FormCreate(QObject* Sender);
@@ -40,6 +43,9 @@ class TZarn : public QWidget {
   void ButtonCompileClick(QObject* Sender);
   void ButtonSaveAsClick(QObject* Sender);
   void ButtonSaveClick(QObject* Sender);
+  void ShortcutNextErrorActivated(QObject* Sender);
+  void ShortcutPreviousErrorActivated(QObject* Sender);
+  void Memo2DblClick(QObject* Sender);
 
   // What a port's radio button tells on hovering: the device it stands
   // for now and, after a failed test, why it failed.
@@ -63,6 +69,15 @@ class TZarn : public QWidget {
   // Why the latest open of the port failed, in plain words.
   QString OpenFailureReason(int port) const;
 
+  // Selects in the editor the line of the error message after (step 1) or
+  // before (step -1) the last one gone to, the first or last one after that.
+  void GoToError(int step);
+  // Selects a source line in the editor, which takes the focus, and the
+  // results pane's line that named it.
+  void GoToSourceLine(int resultsLine, int sourceLine);
+
   std::array<serial::OpenFailure, 2> lastFailure_{};
   std::array<bool, 2> lastTestFailed_{};
+  // The results pane's line last gone to; -1 after a listing was loaded.
+  int lastGoneTo_ = -1;
 };

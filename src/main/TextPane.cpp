@@ -1,5 +1,6 @@
 #include "TextPane.h"
 
+#include <QMouseEvent>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -48,6 +49,11 @@ void TextPane::AppendLine(const QString& s) {
 }
 
 void TextPane::ClearText() { clear(); }
+
+void TextPane::mouseDoubleClickEvent(QMouseEvent* event) {
+  QPlainTextEdit::mouseDoubleClickEvent(event);
+  if (event->button() == Qt::LeftButton) emit DoubleClicked();
+}
 
 void TextPane::LoadText(const QString& name) {
   const SourceText loaded = ReadSourceFile(name, kCapacity);

@@ -8,6 +8,8 @@
 // from 0; an empty last line after a final line break exists but is not
 // counted.
 class TextPane : public QPlainTextEdit {
+  Q_OBJECT
+
  public:
   // The most characters a pane takes, line breaks counted as CR LF, and
   // the most bytes of a file it loads.
@@ -32,6 +34,14 @@ class TextPane : public QPlainTextEdit {
   // The whole text with CR LF line breaks.
   QString Text() const;
   TextEncoding Encoding() const { return encoding_; }
+
+ signals:
+  // A double click with the left button, after the pane selected the word
+  // under it.
+  void DoubleClicked();
+
+ protected:
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
   QString JoinedLines(const QString& lineBreak) const;
