@@ -53,6 +53,48 @@ expect_equal "no assembly errors" "tasm: Number of errors = 0" "$(tail -n 1 <<<"
 [ -s "$lab/work.bin" ] || fail "no image"
 stop_zarn
 
+echo "== F4, Shift+F4 and a double click lead from the listing to the source"
+errors="$work/errors"
+mkdir -p "$errors"
+echo_program='; echo: sends back what it receives
+SBUF    .equ    99h
+        .org    0
+start:  acall   getc
+        mov     SBUF,a
+wait:   jnb     TI,wait
+        clr     TI
+        sjmp    start
+        .end'
+# What the focused control has selected, through its copy.
+selected_text() {
+  echo -n "<nothing copied>" | xclip -selection clipboard >/dev/null 2>&1
+  xdotool key ctrl+c
+  sleep 0.2
+  timeout 60 xclip -o -selection clipboard
+}
+source_line() { sed -n "${1}p" <<<"$echo_program"; }
+# Line $1 (from 0) of the results pane, as long as the listing needs no scrolling.
+double_click_results_line() { xdotool mousemove --window "$window" 400 $((61 + 15 * $1)) click --repeat 2 --delay 80 1; }
+start_zarn "$errors"
+type_program <<<"$echo_program"
+click_button TASM
+wait_for 20 test -s "$errors/work.lst" || fail "no listing"
+listing=$(pane_text results)
+expect_equal "four messages" "tasm: Number of errors = 4" "$(tail -n 1 <<<"$listing")"
+for step in "F4 4" "F4 6" "F4 7" "F4 7" "F4 4" "shift+F4 7" "shift+F4 7" "shift+F4 6"; do
+  xdotool key "${step% *}"
+  expect_equal "${step% *} selects line ${step#* }" "$(source_line "${step#* }")" "$(selected_text)"
+done
+double_click_results_line 5  # 0005   0002 F5 99   mov SBUF,a
+expect_equal "double click on a listed line" "$(source_line 5)" "$(selected_text)"
+double_click_results_line 6  # work.asm line 0006: Label not found: (TI)
+expect_equal "double click on a message" "$(source_line 6)" "$(selected_text)"
+xdotool key F4
+expect_equal "F4 after the double click" "$(source_line 7)" "$(selected_text)"
+expect_equal "results pane kept" "$listing" "$(pane_text results)"
+expect_equal "editor kept" "$echo_program" "$(pane_text editor)"
+stop_zarn
+
 echo "== Run against the board stand-in"
 start_board
 start_zarn "$lab" --com1 "$board_device"
