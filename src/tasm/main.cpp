@@ -1,7 +1,7 @@
-#include "assembler.h"
-#include "options.h"
-#include "output_file.h"
-#include "text.h"
+#include "Assembler.h"
+#include "Options.h"
+#include "OutputFile.h"
+#include "Text.h"
 
 #include <cstdio>
 #include <string>

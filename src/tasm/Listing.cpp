@@ -1,0 +1,89 @@
+#include "Listing.h"
+
+#include "Text.h"
+
+#include <algorithm>
+
+namespace tasm {
+
+namespace {
+
+constexpr std::size_t kBytesWidth = 12;  // four bytes of "XX "
+constexpr std::size_t kBytesPerLine = 4;
+
+const char kHex[] = "0123456789ABCDEF";
+
+void appendByte(std::string& out, std::uint8_t byte) {
+  out += kHex[byte >> 4];
+  out += kHex[byte & 0xF];
+  out += ' ';
+}
+
+}  // namespace
+
+void ListingWriter::head(const ListingPrefix& prefix, std::uint32_t address) {
+  // The listing's hottest path: digits are written directly.
+  if (prefix.line >= 0 && prefix.line < 10000) {
+    char digits[4];
+    for (int i = 3, n = prefix.line; i >= 0; --i, n /= 10)
+      digits[i] = static_cast<char>('0' + n % 10);
+    buffer_.append(digits, 4);
+  } else {
+    buffer_ += decimal(prefix.line, 4);
+  }
+  int marks = std::clamp(prefix.depth, 0, 3);
+  buffer_.append(static_cast<std::size_t>(marks), '+');
+  buffer_.append(static_cast<std::size_t>(3 - marks), ' ');
+  if (address <= 0xFFFF) {
+    for (int shift = 12; shift >= 0; shift -= 4) buffer_ += kHex[(address >> shift) & 0xF];
+  } else {
+    buffer_ += hexUpper(address, 4);
+  }
+  buffer_ += prefix.skipped ? '~' : ' ';
+}
+
+void ListingWriter::line(const ListingPrefix& prefix, const std::vector<std::uint8_t>& bytes,
+                         std::string_view source, bool terminated) {
+  buffer_.clear();
+  if (!codes_) {
+    // .nocodes: the source line as written, nothing else.
+    buffer_ += source;
+    if (terminated) buffer_ += '\n';
+    out_.append(buffer_);
+    return;
+  }
+  head(prefix, prefix.address);
+  std::size_t shown = bytes.size();
+  std::size_t bytesStart = buffer_.size();
+  for (std::size_t i = 0; i < std::min(shown, kBytesPerLine); ++i) appendByte(buffer_, bytes[i]);
+  buffer_.resize(bytesStart + kBytesWidth, ' ');
+  buffer_ += source;
+  if (terminated) buffer_ += '\n';
+  out_.append(buffer_);
+  for (std::size_t i = kBytesPerLine; i < shown; i += kBytesPerLine) {
+    buffer_.clear();
+    head(prefix, static_cast<std::uint32_t>(prefix.address + i));
+    for (std::size_t j = i; j < std::min(shown, i + kBytesPerLine); ++j)
+      appendByte(buffer_, bytes[j]);
+    buffer_ += '\n';
+    out_.append(buffer_);
+  }
+}
+
+void ListingWriter::statement(const ListingPrefix& prefix, const std::vector<std::uint8_t>& bytes) {
+  line(prefix, bytes, {}, true);
+}
+
+std::string labelTable(const std::vector<std::pair<std::string, std::int32_t>>& symbols) {
+  std::string out =
+      "\n\nLabel                            Value\n"
+      "---------------------------------------\n";
+  for (const auto& [name, value] : symbols) {
+    std::string row = name;
+    row.resize(std::max<std::size_t>(row.size() + 1, 33), ' ');
+    out += row + hexUpper(static_cast<std::uint32_t>(value) & 0xFFFF, 4) + "\n";
+  }
+  return out;
+}
+
+}  // namespace tasm

@@ -1,0 +1,70 @@
+#include "OutputFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+namespace tasm {
+
+namespace {
+
+bool writeAll(int fd, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Gone, or at least empty where the folder forbids removing it.
+void discard(const std::string& path) {
+  if (::unlink(path.c_str()) == 0 || errno == ENOENT) return;
+  struct stat info;
+  if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd >= 0) ::close(fd);
+  }
+}
+
+mode_t creationMode() {
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+}  // namespace
+
+bool replaceFile(const std::string& path, const std::string& bytes, std::string& error) {
+  std::vector<char> temp(path.begin(), path.end());
+  const char suffix[] = ".tmpXXXXXX";
+  temp.insert(temp.end(), suffix, suffix + sizeof suffix);
+  int fd = ::mkstemp(temp.data());
+  bool ok = fd >= 0;
+  int problem = ok ? 0 : errno;
+  if (ok) {
+    ok = ::fchmod(fd, creationMode()) == 0 && writeAll(fd, bytes);
+    problem = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok) {
+      ok = false;
+      problem = errno;
+    }
+    if (ok && ::rename(temp.data(), path.c_str()) != 0) {
+      ok = false;
+      problem = errno;
+    }
+    if (!ok) ::unlink(temp.data());
+  }
+  if (ok) return true;
+  discard(path);
+  error = std::strerror(problem);
+  return false;
+}
+
+}  // namespace tasm

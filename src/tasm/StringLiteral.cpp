@@ -1,0 +1,61 @@
+#include "StringLiteral.h"
+
+#include "Text.h"
+
+#include <algorithm>
+
+namespace tasm {
+
+static char escaped(char c) {
+  switch (c) {
+    case 'n': return '\n';
+    case 'r': return '\r';
+    case 't': return '\t';
+    case 'b': return '\b';
+    case 'f': return '\f';
+    default: return c;
+  }
+}
+
+namespace {
+
+StringLiteral read(std::string_view text, std::size_t from, bool stopAtNul) {
+  StringLiteral literal;
+  std::size_t i = from;
+  while (i < text.size()) {
+    // A quote right after a backslash never ends the string, even when
+    // that backslash was itself escaped: "a\\" runs on.
+    char c = text[i++];
+    if (c == '\0' && stopAtNul) break;
+    if (c == '"' && !(i >= 2 && text[i - 2] == '\\')) {
+      literal.terminated = true;
+      break;
+    }
+    if (c != '\\' || i >= text.size()) {
+      literal.bytes += c;
+      continue;
+    }
+    if (isDigit(text[i])) {
+      // Always three characters, whatever they are; past the end counts as 0.
+      int value = 0;
+      for (int n = 0; n < 3; ++n, ++i)
+        value = value * 8 + ((i < text.size() ? text[i] : '\0') - '0');
+      i = std::min(i, text.size());
+      literal.bytes += static_cast<char>(value & 0xFF);
+    } else {
+      literal.bytes += escaped(text[i++]);
+    }
+  }
+  literal.length = i;
+  return literal;
+}
+
+}  // namespace
+
+StringLiteral readStringLiteral(std::string_view text) { return read(text, 1, false); }
+
+StringLiteral readStringInBuffer(std::string_view buffer, std::size_t from) {
+  return read(buffer, from, true);
+}
+
+}  // namespace tasm

@@ -1,0 +1,129 @@
+#include "TasmProcess.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using tasm::test::readFile;
+using tasm::test::runTasm;
+using tasm::test::ScratchDir;
+
+void writeText(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+/// Everything in `dir` besides the given names: leftovers such as temporary files.
+int strayFiles(const fs::path& dir) {
+  int stray = 0;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    std::string name = entry.path().filename().string();
+    stray += name != "work.asm" && name != "work.bin" && name != "work.lst" &&
+             name != "stdout.txt" && name != "fifo.inc";
+  }
+  return stray;
+}
+
+struct UnreadableInclude {
+  const char* name;
+  const char* include;
+};
+
+class IncludeOfNoRegularFile : public testing::TestWithParam<UnreadableInclude> {};
+
+// Each stops the assembly like a missing file: nothing blocks, no stale output stays.
+TEST_P(IncludeOfNoRegularFile, StopsAsASourceFileOpenError) {
+  ScratchDir scratch;
+  ASSERT_FALSE(scratch.path().empty());
+  ASSERT_EQ(mkfifo((scratch.path() / "fifo.inc").c_str(), 0644), 0);
+  writeText(scratch.path() / "work.asm",
+            std::string(" nop\n#include \"") + GetParam().include + "\"\n .end\n");
+  writeText(scratch.path() / "work.bin", "old image");
+  writeText(scratch.path() / "work.lst", "old listing");
+
+  EXPECT_EQ(runTasm(scratch.path(), {"-51", "-b", "work.asm", "work.bin"}), 3);
+
+  EXPECT_EQ(readFile(scratch.path() / "stdout.txt"),
+            std::string("tasm: source file open error on ") + GetParam().include + "\n");
+  EXPECT_EQ(readFile(scratch.path() / "work.bin"), "");
+  EXPECT_EQ(readFile(scratch.path() / "work.lst"), "");
+}
+
+const UnreadableInclude kUnreadable[] = {
+    {"CurrentFolder", "."}, {"ParentFolder", ".."},  {"RootFolder", "/"},
+    {"Fifo", "fifo.inc"},   {"Device", "/dev/zero"}, {"MissingFile", "missing.inc"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, IncludeOfNoRegularFile, testing::ValuesIn(kUnreadable),
+                         [](const testing::TestParamInfo<UnreadableInclude>& info) {
+                           return info.param.name;
+                         });
+
+TEST(DiskLoader, FileOverTheSizeLimitDoesNotLoad) {
+  ScratchDir scratch;
+  ASSERT_FALSE(scratch.path().empty());
+  writeText(scratch.path() / "limit.inc", std::string(tasm::DiskLoader::kMaxFileSize, ';'));
+  writeText(scratch.path() / "over.inc", std::string(tasm::DiskLoader::kMaxFileSize + 1, ';'));
+  tasm::DiskLoader loader(scratch.path().string());
+
+  std::optional<std::string> atLimit = loader.load("limit.inc");
+  ASSERT_TRUE(atLimit);
+  EXPECT_EQ(atLimit->size(), tasm::DiskLoader::kMaxFileSize);
+  EXPECT_FALSE(loader.load("over.inc"));
+}
+
+TEST(Outputs, TargetThatIsAFolderFailsWithExit3) {
+  ScratchDir scratch;
+  writeText(scratch.path() / "work.asm", " nop\n .end\n");
+  fs::create_directory(scratch.path() / "work.bin");
+
+  EXPECT_EQ(runTasm(scratch.path(), {"-51", "-b", "work.asm", "work.bin"}), 3);
+
+  EXPECT_NE(readFile(scratch.path() / "stdout.txt").find("tasm: cannot write work.bin"),
+            std::string::npos);
+  EXPECT_EQ(readFile(scratch.path() / "work.lst"),
+            "0001   0000 00           nop\n"
+            "0002   0001              .end\n"
+            "tasm: Number of errors = 0\n");
+  EXPECT_EQ(strayFiles(scratch.path()), 0);
+}
+
+// A full disk: the listing cannot be written whole, so the old one goes too.
+TEST(Outputs, TruncatedWriteLeavesNoOldOrPartialFile) {
+  ScratchDir scratch;
+  std::string source;
+  for (int i = 0; i < 200; ++i) source += " nop\n";
+  writeText(scratch.path() / "work.asm", source + " .end\n");
+  writeText(scratch.path() / "work.bin", "old image");
+  writeText(scratch.path() / "work.lst", "old listing");
+
+  EXPECT_EQ(runTasm(scratch.path(), {"-51", "-b", "work.asm", "work.bin"}, 1000), 3);
+
+  EXPECT_EQ(readFile(scratch.path() / "work.bin"), std::string(200, '\0'));
+  EXPECT_FALSE(fs::exists(scratch.path() / "work.lst"));
+  EXPECT_NE(readFile(scratch.path() / "stdout.txt").find("tasm: cannot write work.lst"),
+            std::string::npos);
+  EXPECT_EQ(strayFiles(scratch.path()), 0);
+}
+
+TEST(Outputs, ReplacedOutputKeepsTheUsualPermissions) {
+  ScratchDir scratch;
+  writeText(scratch.path() / "work.asm", " nop\n .end\n");
+  ASSERT_EQ(runTasm(scratch.path(), {"-51", "-b", "work.asm", "work.bin"}), 0);
+  struct stat info;
+  ASSERT_EQ(stat((scratch.path() / "work.bin").c_str(), &info), 0);
+  mode_t mask = umask(0);
+  umask(mask);
+  EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask);
+}
+
+}  // namespace

@@ -1,0 +1,9 @@
+#include "FuzzEntry.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  tasm::fuzz::runOne(std::string_view(reinterpret_cast<const char*>(data), size));
+  return 0;
+}
