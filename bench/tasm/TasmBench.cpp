@@ -14,7 +14,7 @@ constexpr int kLines = 20000;
 constexpr int kRuns = 7;
 
 // Twenty lines per block, touching macros, locals, data, branches and conditionals.
-std::string generatedSource() {
+std::string GeneratedSource() {
   std::string source =
       "P1      .equ    90h\n"
       "TI      .equ    99h\n"
@@ -71,19 +71,19 @@ std::string generatedSource() {
 }  // namespace
 
 int main() {
-  const std::string source = generatedSource();
+  const std::string source = GeneratedSource();
   tasm::MemoryLoader loader({{"work.asm", source}});
   std::vector<double> ms;
   tasm::Result result;
   for (int run = 0; run < kRuns; ++run) {
     auto start = std::chrono::steady_clock::now();
-    result = tasm::assemble("work.asm", loader);
+    result = tasm::Assemble("work.asm", loader);
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                      .count());
   }
   std::sort(ms.begin(), ms.end());
   std::printf("tasm: %d lines, %zu bytes, %d errors, listing %zu bytes\n", kLines,
-              result.image.binary().size(), result.errors, result.listing.size());
+              result.image.Binary().size(), result.errors, result.listing.size());
   std::printf("tasm: assemble median %.1f ms (min %.1f, max %.1f, %d runs)\n", ms[ms.size() / 2],
               ms.front(), ms.back(), kRuns);
   return result.errors == 0 ? 0 : 1;

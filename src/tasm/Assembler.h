@@ -32,6 +32,6 @@ struct Result {
 
 /// Assembles `source` in two passes. The listing and console text are
 /// complete, errors included; nothing is written to disk.
-Result assemble(const std::string& source, const FileLoader& loader, const Options& options = {});
+Result Assemble(const std::string& source, const FileLoader& loader, const Options& options = {});
 
 }  // namespace tasm

@@ -24,7 +24,7 @@ namespace tasm {
 class Assembler : private SymbolScope, private OperandContext {
  public:
   Assembler(const FileLoader& loader, const Options& options);
-  Result run(const std::string& source);
+  Result Run(const std::string& source);
 
  private:
   /// How a statement's label takes its value.
@@ -35,42 +35,43 @@ class Assembler : private SymbolScope, private OperandContext {
     Unknown,   ///< unrecognized instruction: never defined
   };
 
-  void runPass(int number, const std::string& source);
-  void sourceLine(const SourceLine& line);
-  void statement(std::string_view text, std::string_view code, const SourceLine& line, bool first);
-  void instruction(const Statement& statement, LabelRole& role, std::string& deferred);
-  void directive(std::string_view name, const Statement& statement, LabelRole& role,
-                 std::string& deferred);
-  void label(std::string_view name, LabelRole role);
+  void RunPass(int number, const std::string& source);
+  void AssembleLine(const SourceLine& line);
+  void AssembleStatement(std::string_view text, std::string_view code, const SourceLine& line,
+                         bool first);
+  void AssembleInstruction(const Statement& statement, LabelRole& role, std::string& deferred);
+  void AssembleDirective(std::string_view name, const Statement& statement, LabelRole& role,
+                         std::string& deferred);
+  void Label(std::string_view name, LabelRole role);
 
-  void data();
-  void text(std::string_view operands);
+  void Data();
+  void Text(std::string_view operands);
   /// The .text/.title string; an unclosed one is reported in pass 2.
-  StringLiteral operandString(std::string_view operands);
-  void words(std::string_view operands);
-  void echo(std::string_view operands);
-  void fill(std::string_view operands);
-  void checksum(std::string_view operands);
-  void equate(const Statement& statement);
-  void setEquate(bool isSet, const Statement& statement);
-  void exportLabels(std::string_view operands);
-  void dialectCharacter(std::string_view operands, char& character);
+  StringLiteral OperandString(std::string_view operands);
+  void Words(std::string_view operands);
+  void Echo(std::string_view operands);
+  void Fill(std::string_view operands);
+  void Checksum(std::string_view operands);
+  void Equate(const Statement& statement);
+  void SetEquate(bool isSet, const Statement& statement);
+  void ExportLabels(std::string_view operands);
+  void DialectCharacter(std::string_view operands, char& character);
   /// The name an error on this statement shows: its label, else the mnemonic.
-  std::string shownName(const Statement& statement) const;
-  void keepOperands(std::string_view text);
-  std::string labelName(const Statement& statement) const;
-  std::string restOfLine(std::string_view token, std::string_view code,
+  std::string ShownName(const Statement& statement) const;
+  void KeepOperands(std::string_view text);
+  std::string LabelName(const Statement& statement) const;
+  std::string RestOfLine(std::string_view token, std::string_view code,
                          const SourceLine& line) const;
 
-  void emit(std::uint8_t byte);
+  void Emit(std::uint8_t byte);
   /// Reported in pass 2; pass 1 only needs sizes and addresses.
-  std::int32_t value(std::string_view expression) override;
-  void error(const std::string& message) override;
-  void report(const std::vector<EvalError>& errors, bool equate);
+  std::int32_t Value(std::string_view expression) override;
+  void Error(const std::string& message) override;
+  void Report(const std::vector<EvalError>& errors, bool equate);
 
-  std::optional<std::int32_t> lookup(std::string_view name) const override;
-  std::int32_t location() const override { return static_cast<std::int32_t>(start_); }
-  char localChar() const override { return localChar_; }
+  std::optional<std::int32_t> Lookup(std::string_view name) const override;
+  std::int32_t Location() const override { return static_cast<std::int32_t>(start_); }
+  char LocalChar() const override { return localChar_; }
 
   const Options& options_;
   Result result_;
@@ -100,6 +101,6 @@ class Assembler : private SymbolScope, private OperandContext {
 
 /// Writes text and a NUL over the start of buffer, keeping what a longer
 /// earlier text left behind them, as the reference's fixed buffers do.
-void overwriteBuffer(std::string& buffer, std::string_view text);
+void OverwriteBuffer(std::string& buffer, std::string_view text);
 
 }  // namespace tasm

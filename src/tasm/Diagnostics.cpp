@@ -4,27 +4,27 @@
 
 namespace tasm {
 
-void Diagnostics::emit(std::string_view file, int line, std::string_view message) {
+void Diagnostics::Emit(std::string_view file, int line, std::string_view message) {
   std::string text(file);
   text += " line ";
-  text += decimal(line, 4);
+  text += Decimal(line, 4);
   text += ": ";
   text += message;
   text += '\n';
-  listing_.append(text);
+  listing_.Append(text);
   console_ += text;
   ++count_;
 }
 
-void Diagnostics::error(std::string_view message) {
-  emit(file_ ? std::string_view(*file_) : std::string_view(), line_, message);
+void Diagnostics::Error(std::string_view message) {
+  Emit(file_ ? std::string_view(*file_) : std::string_view(), line_, message);
 }
 
-void Diagnostics::flush() {
-  for (const std::string& message : later_) error(message);
+void Diagnostics::Flush() {
+  for (const std::string& message : later_) Error(message);
   later_.clear();
 }
 
-void Diagnostics::errorWithoutFile(int line, std::string_view message) { emit({}, line, message); }
+void Diagnostics::ErrorWithoutFile(int line, std::string_view message) { Emit({}, line, message); }
 
 }  // namespace tasm

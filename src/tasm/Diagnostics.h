@@ -14,21 +14,21 @@ class Diagnostics {
  public:
   Diagnostics(ListingPages& listing, std::string& console) : listing_(listing), console_(console) {}
 
-  void setLocation(const std::string* file, int line) {
+  void SetLocation(const std::string* file, int line) {
     file_ = file;
     line_ = line;
   }
   /// Written now, above the listing line of the statement.
-  void error(std::string_view message);
-  /// Written by flush(), below the listing line.
-  void later(std::string message) { later_.push_back(std::move(message)); }
-  void flush();
+  void Error(std::string_view message);
+  /// Written by Flush(), below the listing line.
+  void Later(std::string message) { later_.push_back(std::move(message)); }
+  void Flush();
   /// An error that names no file, as the end-of-source check does.
-  void errorWithoutFile(int line, std::string_view message);
-  int count() const { return count_; }
+  void ErrorWithoutFile(int line, std::string_view message);
+  int Count() const { return count_; }
 
  private:
-  void emit(std::string_view file, int line, std::string_view message);
+  void Emit(std::string_view file, int line, std::string_view message);
 
   ListingPages& listing_;
   std::string& console_;

@@ -14,12 +14,12 @@ namespace tasm {
 class OperandContext {
  public:
   virtual ~OperandContext() = default;
-  virtual std::int32_t value(std::string_view expression) = 0;
-  virtual void error(const std::string& message) = 0;
+  virtual std::int32_t Value(std::string_view expression) = 0;
+  virtual void Error(const std::string& message) = 0;
 };
 
 /// The bytes of one instruction at `pc`, always `row.size` of them.
-std::vector<std::uint8_t> encode(const Instruction& row, const OperandMatch& match,
+std::vector<std::uint8_t> Encode(const Instruction& row, const OperandMatch& match,
                                  std::uint16_t pc, OperandContext& context);
 
 }  // namespace tasm

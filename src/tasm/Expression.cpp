@@ -17,11 +17,11 @@ class Parser {
   Parser(std::string_view text, const SymbolScope& scope, std::vector<EvalError>& errors)
       : s_(text), scope_(scope), errors_(errors) {}
 
-  std::int32_t expression(bool nested) {
+  std::int32_t Expression(bool nested) {
     std::uint32_t acc = 0;
     Op pending = Op::None;
     bool haveValue = false;
-    while (skipBlanks()) {
+    while (SkipBlanks()) {
       char c = s_[i_];
       if (c == ')') {
         ++i_;
@@ -29,21 +29,21 @@ class Parser {
         continue;  // a stray ')' is ignored
       }
       // A binary operator with nothing before it works on 0.
-      if (pending == Op::None && (haveValue || !startsTerm(c)) && !locationBeforeTerm()) {
-        Op op = binaryOperator();
+      if (pending == Op::None && (haveValue || !StartsTerm(c)) && !LocationBeforeTerm()) {
+        Op op = BinaryOperator();
         if (op != Op::None) {
           pending = op;
           continue;
         }
       }
-      if (!startsTerm(c)) {
+      if (!StartsTerm(c)) {
         ++i_;
-        unknown(c);
+        Unknown(c);
         continue;
       }
       // Two terms with nothing between them: the later one wins.
-      std::uint32_t value = static_cast<std::uint32_t>(term());
-      acc = pending == Op::None ? value : apply(acc, pending, value);
+      std::uint32_t value = static_cast<std::uint32_t>(Term());
+      acc = pending == Op::None ? value : Apply(acc, pending, value);
       pending = Op::None;
       haveValue = true;
     }
@@ -53,37 +53,37 @@ class Parser {
   }
 
  private:
-  bool skipBlanks() {
-    while (i_ < s_.size() && isBlank(s_[i_])) ++i_;
+  bool SkipBlanks() {
+    while (i_ < s_.size() && IsBlank(s_[i_])) ++i_;
     return i_ < s_.size();
   }
 
   // `*` multiplies only when a name, number, '$', '@' or '(' follows;
   // before anything else ('A', %101, -1, another operator, the end) it is
   // the location counter, a term of its own.
-  bool locationBeforeTerm() const {
-    if (peek(0) != '*') return false;
+  bool LocationBeforeTerm() const {
+    if (Peek(0) != '*') return false;
     std::size_t at = i_ + 1;
-    while (at < s_.size() && isBlank(s_[at])) ++at;
+    while (at < s_.size() && IsBlank(s_[at])) ++at;
     if (at >= s_.size()) return true;
     char next = s_[at];
-    return !(isNameChar(next) || next == '$' || next == '@' || next == '(' ||
-             next == scope_.localChar());
+    return !(IsNameChar(next) || next == '$' || next == '@' || next == '(' ||
+             next == scope_.LocalChar());
   }
 
-  void unknown(char c) { errors_.push_back({EvalIssue::UnknownToken, std::string(1, c)}); }
+  void Unknown(char c) { errors_.push_back({EvalIssue::UnknownToken, std::string(1, c)}); }
 
-  bool startsTerm(char c) const {
-    return isNameChar(c) || c == scope_.localChar() || c == '$' || c == '%' || c == '@' ||
+  bool StartsTerm(char c) const {
+    return IsNameChar(c) || c == scope_.LocalChar() || c == '$' || c == '%' || c == '@' ||
            c == '\'' || c == '"' || c == '(' || c == '-' || c == '+' || c == '~' || c == '!' ||
            c == '*';
   }
 
-  char peek(std::size_t ahead) const { return i_ + ahead < s_.size() ? s_[i_ + ahead] : '\0'; }
+  char Peek(std::size_t ahead) const { return i_ + ahead < s_.size() ? s_[i_ + ahead] : '\0'; }
 
-  Op binaryOperator() {
-    char c = peek(0);
-    char d = peek(1);
+  Op BinaryOperator() {
+    char c = Peek(0);
+    char d = Peek(1);
     auto take = [this](std::size_t n, Op op) {
       pendingText_ = s_.substr(i_, n);
       i_ += n;
@@ -110,7 +110,7 @@ class Parser {
     }
   }
 
-  std::uint32_t apply(std::uint32_t a, Op op, std::uint32_t b) {
+  std::uint32_t Apply(std::uint32_t a, Op op, std::uint32_t b) {
     auto sa = static_cast<std::int32_t>(a);
     auto sb = static_cast<std::int32_t>(b);
     switch (op) {
@@ -144,7 +144,7 @@ class Parser {
     return b;
   }
 
-  std::int32_t term() {
+  std::int32_t Term() {
     if (++depth_ > kMaxNesting) {
       if (!tooComplex_) errors_.push_back({EvalIssue::TooComplex, {}});
       tooComplex_ = true;
@@ -152,49 +152,49 @@ class Parser {
       --depth_;
       return 0;
     }
-    std::int32_t value = primary();
+    std::int32_t value = Primary();
     --depth_;
     return value;
   }
 
-  std::int32_t primary() {
-    if (!skipBlanks()) return 0;
+  std::int32_t Primary() {
+    if (!SkipBlanks()) return 0;
     char c = s_[i_];
     auto u = [](std::int32_t v) { return static_cast<std::uint32_t>(v); };
     switch (c) {
-      case '-': ++i_; return static_cast<std::int32_t>(0u - u(term()));
-      case '+': ++i_; return term();
-      case '~': ++i_; return static_cast<std::int32_t>(~u(term()));
-      case '!': ++i_; return term() == 0 ? 1 : 0;
-      case '(': ++i_; return expression(true);
-      case '*': ++i_; return scope_.location();
-      case '$': ++i_; return isHexDigit(peek(0)) ? digits(16, isHexDigit) : scope_.location();
-      case '%': ++i_; return digits(2, [](char d) { return d == '0' || d == '1'; });
-      case '@': ++i_; return digits(8, [](char d) { return d >= '0' && d <= '7'; });
-      case '\'': return character();
-      case '"': return quoted();
+      case '-': ++i_; return static_cast<std::int32_t>(0u - u(Term()));
+      case '+': ++i_; return Term();
+      case '~': ++i_; return static_cast<std::int32_t>(~u(Term()));
+      case '!': ++i_; return Term() == 0 ? 1 : 0;
+      case '(': ++i_; return Expression(true);
+      case '*': ++i_; return scope_.Location();
+      case '$': ++i_; return IsHexDigit(Peek(0)) ? Digits(16, IsHexDigit) : scope_.Location();
+      case '%': ++i_; return Digits(2, [](char d) { return d == '0' || d == '1'; });
+      case '@': ++i_; return Digits(8, [](char d) { return d >= '0' && d <= '7'; });
+      case '\'': return Character();
+      case '"': return Quoted();
       default: break;
     }
-    if (isDigit(c)) return number();
-    return label();
+    if (IsDigit(c)) return Number();
+    return Label();
   }
 
   template <typename Accept>
-  std::string_view take(Accept accept) {
+  std::string_view Take(Accept accept) {
     std::size_t start = i_;
     while (i_ < s_.size() && accept(s_[i_])) ++i_;
     return s_.substr(start, i_ - start);
   }
 
-  static unsigned digitValue(char c) {
-    if (isDigit(c)) return unsigned(c - '0');
-    return unsigned(toUpperAscii(c) - 'A' + 10);
+  static unsigned DigitValue(char c) {
+    if (IsDigit(c)) return unsigned(c - '0');
+    return unsigned(ToUpperAscii(c) - 'A' + 10);
   }
 
-  static std::uint32_t valueOf(std::string_view digits, unsigned radix, bool& bad) {
+  static std::uint32_t ValueOf(std::string_view digits, unsigned radix, bool& bad) {
     std::uint32_t value = 0;
     for (char d : digits) {
-      unsigned digit = digitValue(d);
+      unsigned digit = DigitValue(d);
       bad = bad || digit >= radix;
       value = value * radix + digit;
     }
@@ -202,44 +202,44 @@ class Parser {
   }
 
   template <typename Accept>
-  std::int32_t digits(unsigned radix, Accept accept) {
+  std::int32_t Digits(unsigned radix, Accept accept) {
     bool bad = false;
-    return static_cast<std::int32_t>(valueOf(take(accept), radix, bad));
+    return static_cast<std::int32_t>(ValueOf(Take(accept), radix, bad));
   }
 
   // Hex digits first, then a radix letter: 0FFh, 377o, 17q, 1010b, 255d.
-  std::int32_t number() {
+  std::int32_t Number() {
     std::size_t start = i_;
-    std::string_view body = take(isHexDigit);
+    std::string_view body = Take(IsHexDigit);
     unsigned radix = 10;
     bool suffixed = true;
-    char suffix = toUpperAscii(peek(0));
+    char suffix = ToUpperAscii(Peek(0));
     if (suffix == 'H' || suffix == 'O' || suffix == 'Q') {
       radix = suffix == 'H' ? 16 : 8;
       ++i_;
     } else if (body.size() > 1 &&
-               (toUpperAscii(body.back()) == 'B' || toUpperAscii(body.back()) == 'D')) {
-      radix = toUpperAscii(body.back()) == 'B' ? 2 : 10;
+               (ToUpperAscii(body.back()) == 'B' || ToUpperAscii(body.back()) == 'D')) {
+      radix = ToUpperAscii(body.back()) == 'B' ? 2 : 10;
       body.remove_suffix(1);
     } else {
       suffixed = false;
     }
     bool bad = false;
-    std::uint32_t value = valueOf(body, radix, bad);
+    std::uint32_t value = ValueOf(body, radix, bad);
     // Without a radix letter, hex letters simply end the number's value.
     if (bad && suffixed)
       errors_.push_back({EvalIssue::BadNumber, std::string(s_.substr(start, i_ - start))});
     return static_cast<std::int32_t>(value);
   }
 
-  std::int32_t character() {
+  std::int32_t Character() {
     std::size_t quote = i_++;
     if (i_ >= s_.size()) {
       errors_.push_back({EvalIssue::PrematureChar, {}});
       return 0;
     }
     auto value = static_cast<unsigned char>(s_[i_++]);
-    if (peek(0) == '\'')
+    if (Peek(0) == '\'')
       ++i_;
     else
       errors_.push_back({EvalIssue::NoTerminatingQuote, std::string(s_.substr(quote))});
@@ -247,20 +247,20 @@ class Parser {
   }
 
   // A string in an expression stands for its first character.
-  std::int32_t quoted() {
-    StringLiteral literal = readStringLiteral(s_.substr(i_));
+  std::int32_t Quoted() {
+    StringLiteral literal = ReadStringLiteral(s_.substr(i_));
     if (!literal.terminated)
       errors_.push_back({EvalIssue::NoTerminatingQuote, std::string(s_.substr(i_))});
     i_ += literal.length;
     return literal.bytes.empty() ? 0 : static_cast<unsigned char>(literal.bytes[0]);
   }
 
-  std::int32_t label() {
+  std::int32_t Label() {
     std::size_t start = i_;
-    if (s_[i_] == scope_.localChar()) ++i_;
-    take(isNameChar);
+    if (s_[i_] == scope_.LocalChar()) ++i_;
+    Take(IsNameChar);
     std::string_view name = s_.substr(start, i_ - start);
-    if (auto value = scope_.lookup(name)) return *value;
+    if (auto value = scope_.Lookup(name)) return *value;
     errors_.push_back({EvalIssue::LabelNotFound, std::string(name)});
     return kUndefinedValue;
   }
@@ -276,20 +276,20 @@ class Parser {
 
 }  // namespace
 
-EvalResult evaluate(std::string_view expression, const SymbolScope& scope) {
+EvalResult Evaluate(std::string_view expression, const SymbolScope& scope) {
   EvalResult result;
   Parser parser(expression, scope, result.errors);
-  result.value = parser.expression(false);
+  result.value = parser.Expression(false);
   return result;
 }
 
-std::vector<std::string> messages(const EvalError& error) {
+std::vector<std::string> Messages(const EvalError& error) {
   switch (error.issue) {
-    case EvalIssue::LabelNotFound: return {msg::labelNotFound(error.text)};
+    case EvalIssue::LabelNotFound: return {msg::LabelNotFound(error.text)};
     case EvalIssue::UnknownToken:
       return {"Unknown token: (" + error.text + ")", "Unknown token.    "};
     case EvalIssue::PrematureChar: return {"Premature end of CHAR token "};
-    case EvalIssue::NoTerminatingQuote: return {msg::noTerminatingQuote(error.text)};
+    case EvalIssue::NoTerminatingQuote: return {msg::NoTerminatingQuote(error.text)};
     case EvalIssue::DivideByZero: return {"Division by zero. "};
     case EvalIssue::BadNumber: return {"Invalid number: (" + error.text + ")"};
     case EvalIssue::TooComplex: return {"Expression too complex. "};

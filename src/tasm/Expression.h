@@ -16,11 +16,11 @@ constexpr std::int32_t kUndefinedValue = 0x20000;
 class SymbolScope {
  public:
   virtual ~SymbolScope() = default;
-  virtual std::optional<std::int32_t> lookup(std::string_view name) const = 0;
+  virtual std::optional<std::int32_t> Lookup(std::string_view name) const = 0;
   /// `$` and a leading `*`.
-  virtual std::int32_t location() const = 0;
+  virtual std::int32_t Location() const = 0;
   /// The character that starts a local label.
-  virtual char localChar() const { return '_'; }
+  virtual char LocalChar() const { return '_'; }
 };
 
 enum class EvalIssue {
@@ -46,9 +46,9 @@ struct EvalResult {
 
 /// Evaluates strictly left to right with no operator precedence; unary
 /// operators bind to the term that follows. Never throws.
-EvalResult evaluate(std::string_view expression, const SymbolScope& scope);
+EvalResult Evaluate(std::string_view expression, const SymbolScope& scope);
 
 /// The messages an error prints, in the assembler's wording (UnknownToken prints two).
-std::vector<std::string> messages(const EvalError& error);
+std::vector<std::string> Messages(const EvalError& error);
 
 }  // namespace tasm

@@ -9,7 +9,7 @@
 
 namespace tasm {
 
-std::optional<std::string> DiskLoader::load(const std::string& name) const {
+std::optional<std::string> DiskLoader::Load(const std::string& name) const {
   // Non-blocking, so that opening a FIFO without a writer returns at once;
   // anything but a regular file counts as a file that cannot be opened.
   std::string path =
@@ -38,7 +38,7 @@ std::optional<std::string> DiskLoader::load(const std::string& name) const {
   return text;
 }
 
-std::optional<std::string> MemoryLoader::load(const std::string& name) const {
+std::optional<std::string> MemoryLoader::Load(const std::string& name) const {
   auto found = files_.find(name);
   if (found == files_.end()) return std::nullopt;
   return found->second;

@@ -11,7 +11,7 @@ class FileLoader {
  public:
   virtual ~FileLoader() = default;
   /// The whole file as bytes; nullopt when it cannot be opened.
-  virtual std::optional<std::string> load(const std::string& name) const = 0;
+  virtual std::optional<std::string> Load(const std::string& name) const = 0;
 };
 
 /// Opens names as given, so relative names resolve against the working
@@ -23,7 +23,7 @@ class DiskLoader : public FileLoader {
 
   /// Relative names resolve against `folder` when one is given.
   explicit DiskLoader(std::string folder = {}) : folder_(std::move(folder)) {}
-  std::optional<std::string> load(const std::string& name) const override;
+  std::optional<std::string> Load(const std::string& name) const override;
 
  private:
   std::string folder_;
@@ -34,8 +34,8 @@ class MemoryLoader : public FileLoader {
  public:
   MemoryLoader() = default;
   explicit MemoryLoader(std::map<std::string, std::string> files) : files_(std::move(files)) {}
-  void add(const std::string& name, std::string text) { files_[name] = std::move(text); }
-  std::optional<std::string> load(const std::string& name) const override;
+  void Add(const std::string& name, std::string text) { files_[name] = std::move(text); }
+  std::optional<std::string> Load(const std::string& name) const override;
 
  private:
   std::map<std::string, std::string> files_;

@@ -6,24 +6,24 @@ namespace tasm {
 
 namespace {
 
-std::vector<std::string_view> words(std::string_view text) {
+std::vector<std::string_view> Words(std::string_view text) {
   std::vector<std::string_view> out;
   std::size_t i = 0;
   while (true) {
-    while (i < text.size() && isBlank(text[i])) ++i;
+    while (i < text.size() && IsBlank(text[i])) ++i;
     if (i >= text.size()) return out;
     std::size_t start = i;
-    while (i < text.size() && !isBlank(text[i])) ++i;
+    while (i < text.size() && !IsBlank(text[i])) ++i;
     out.push_back(text.substr(start, i - start));
   }
 }
 
-bool number(std::string_view text, unsigned radix, unsigned& value) {
+bool Number(std::string_view text, unsigned radix, unsigned& value) {
   if (text.empty()) return false;
   value = 0;
   for (char c : text) {
-    unsigned digit = isDigit(c)      ? unsigned(c - '0')
-                     : isHexDigit(c) ? unsigned(toUpperAscii(c) - 'A' + 10)
+    unsigned digit = IsDigit(c)      ? unsigned(c - '0')
+                     : IsHexDigit(c) ? unsigned(ToUpperAscii(c) - 'A' + 10)
                                      : 99;
     if (digit >= radix) return false;
     value = value * radix + digit;
@@ -33,27 +33,27 @@ bool number(std::string_view text, unsigned radix, unsigned& value) {
 
 }  // namespace
 
-InstructionRows InstructionSet::rowsFor(std::string_view mnemonic) const {
+InstructionRows InstructionSet::RowsFor(std::string_view mnemonic) const {
   if (!added_.empty()) {
     auto found = added_.find(std::string(mnemonic));
     if (found != added_.end())
       return {found->second.data(), found->second.data() + found->second.size()};
   }
-  return tasm::rowsFor(mnemonic);
+  return tasm::RowsFor(mnemonic);
 }
 
-void InstructionSet::add(std::string_view operands) {
-  std::vector<std::string_view> fields = words(operands);
+void InstructionSet::Add(std::string_view operands) {
+  std::vector<std::string_view> fields = Words(operands);
   unsigned opcode = 0;
   unsigned size = 0;
-  if (fields.size() < 4 || !number(fields[2], 16, opcode) || !number(fields[3], 10, size) ||
+  if (fields.size() < 4 || !Number(fields[2], 16, opcode) || !Number(fields[3], 10, size) ||
       opcode > 0xFFFF || size == 0 || size > 8)
     return;
-  std::string name = upper(fields[0]);
-  std::string pattern = upper(fields[1]);
+  std::string name = Upper(fields[0]);
+  std::string pattern = Upper(fields[1]);
   auto found = added_.find(name);
   if (found == added_.end()) {
-    InstructionRows builtIn = tasm::rowsFor(name);
+    InstructionRows builtIn = tasm::RowsFor(name);
     found = added_.emplace(name, std::vector<Instruction>(builtIn.begin, builtIn.end)).first;
   }
   for (const Instruction& row : found->second) {

@@ -15,9 +15,9 @@ namespace tasm {
 class InstructionSet {
  public:
   /// The rows of an upper-case mnemonic; added rows come after built-in ones.
-  InstructionRows rowsFor(std::string_view mnemonic) const;
+  InstructionRows RowsFor(std::string_view mnemonic) const;
   /// `.addinstr NAME PATTERN OPCODE SIZE RULE CLASS`; a malformed one adds nothing.
-  void add(std::string_view operands);
+  void Add(std::string_view operands);
 
  private:
   std::deque<std::string> texts_;

@@ -129,11 +129,11 @@ const Instruction kTable[] = {
 
 using Index = std::unordered_map<std::string, InstructionRows>;
 
-Index buildIndex() {
+Index BuildIndex() {
   Index index;
   for (const Instruction& row : kTable) {
     InstructionRows& rows = index[row.mnemonic];
-    if (rows.empty()) rows.begin = &row;
+    if (rows.Empty()) rows.begin = &row;
     rows.end = &row + 1;
   }
   return index;
@@ -141,12 +141,12 @@ Index buildIndex() {
 
 }  // namespace
 
-InstructionRows rowsFor(std::string_view mnemonic) {
-  static const Index index = buildIndex();
-  auto found = index.find(std::string(mnemonic));
-  return found == index.end() ? InstructionRows{} : found->second;
+InstructionRows RowsFor(std::string_view mnemonic) {
+  static const Index kIndex = BuildIndex();
+  auto found = kIndex.find(std::string(mnemonic));
+  return found == kIndex.end() ? InstructionRows{} : found->second;
 }
 
-InstructionRows allInstructions() { return {std::begin(kTable), std::end(kTable)}; }
+InstructionRows AllInstructions() { return {std::begin(kTable), std::end(kTable)}; }
 
 }  // namespace tasm

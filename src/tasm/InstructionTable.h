@@ -32,13 +32,13 @@ struct Instruction {
 struct InstructionRows {
   const Instruction* begin = nullptr;
   const Instruction* end = nullptr;
-  bool empty() const { return begin == end; }
+  bool Empty() const { return begin == end; }
 };
 
 /// The rows of an upper-case mnemonic in the order they are tried.
-InstructionRows rowsFor(std::string_view mnemonic);
+InstructionRows RowsFor(std::string_view mnemonic);
 
 /// The whole 8051 table.
-InstructionRows allInstructions();
+InstructionRows AllInstructions();
 
 }  // namespace tasm

@@ -13,7 +13,7 @@ constexpr std::size_t kBytesPerLine = 4;
 
 const char kHex[] = "0123456789ABCDEF";
 
-void appendByte(std::string& out, std::uint8_t byte) {
+void AppendByte(std::string& out, std::uint8_t byte) {
   out += kHex[byte >> 4];
   out += kHex[byte & 0xF];
   out += ' ';
@@ -21,7 +21,7 @@ void appendByte(std::string& out, std::uint8_t byte) {
 
 }  // namespace
 
-void ListingWriter::head(const ListingPrefix& prefix, std::uint32_t address) {
+void ListingWriter::Head(const ListingPrefix& prefix, std::uint32_t address) {
   // The listing's hottest path: digits are written directly.
   if (prefix.line >= 0 && prefix.line < 10000) {
     char digits[4];
@@ -29,7 +29,7 @@ void ListingWriter::head(const ListingPrefix& prefix, std::uint32_t address) {
       digits[i] = static_cast<char>('0' + n % 10);
     buffer_.append(digits, 4);
   } else {
-    buffer_ += decimal(prefix.line, 4);
+    buffer_ += Decimal(prefix.line, 4);
   }
   int marks = std::clamp(prefix.depth, 0, 3);
   buffer_.append(static_cast<std::size_t>(marks), '+');
@@ -37,51 +37,51 @@ void ListingWriter::head(const ListingPrefix& prefix, std::uint32_t address) {
   if (address <= 0xFFFF) {
     for (int shift = 12; shift >= 0; shift -= 4) buffer_ += kHex[(address >> shift) & 0xF];
   } else {
-    buffer_ += hexUpper(address, 4);
+    buffer_ += HexUpper(address, 4);
   }
   buffer_ += prefix.skipped ? '~' : ' ';
 }
 
-void ListingWriter::line(const ListingPrefix& prefix, const std::vector<std::uint8_t>& bytes,
+void ListingWriter::Line(const ListingPrefix& prefix, const std::vector<std::uint8_t>& bytes,
                          std::string_view source, bool terminated) {
   buffer_.clear();
   if (!codes_) {
     // .nocodes: the source line as written, nothing else.
     buffer_ += source;
     if (terminated) buffer_ += '\n';
-    out_.append(buffer_);
+    out_.Append(buffer_);
     return;
   }
-  head(prefix, prefix.address);
+  Head(prefix, prefix.address);
   std::size_t shown = bytes.size();
   std::size_t bytesStart = buffer_.size();
-  for (std::size_t i = 0; i < std::min(shown, kBytesPerLine); ++i) appendByte(buffer_, bytes[i]);
+  for (std::size_t i = 0; i < std::min(shown, kBytesPerLine); ++i) AppendByte(buffer_, bytes[i]);
   buffer_.resize(bytesStart + kBytesWidth, ' ');
   buffer_ += source;
   if (terminated) buffer_ += '\n';
-  out_.append(buffer_);
+  out_.Append(buffer_);
   for (std::size_t i = kBytesPerLine; i < shown; i += kBytesPerLine) {
     buffer_.clear();
-    head(prefix, static_cast<std::uint32_t>(prefix.address + i));
+    Head(prefix, static_cast<std::uint32_t>(prefix.address + i));
     for (std::size_t j = i; j < std::min(shown, i + kBytesPerLine); ++j)
-      appendByte(buffer_, bytes[j]);
+      AppendByte(buffer_, bytes[j]);
     buffer_ += '\n';
-    out_.append(buffer_);
+    out_.Append(buffer_);
   }
 }
 
-void ListingWriter::statement(const ListingPrefix& prefix, const std::vector<std::uint8_t>& bytes) {
-  line(prefix, bytes, {}, true);
+void ListingWriter::Statement(const ListingPrefix& prefix, const std::vector<std::uint8_t>& bytes) {
+  Line(prefix, bytes, {}, true);
 }
 
-std::string labelTable(const std::vector<std::pair<std::string, std::int32_t>>& symbols) {
+std::string LabelTable(const std::vector<std::pair<std::string, std::int32_t>>& symbols) {
   std::string out =
       "\n\nLabel                            Value\n"
       "---------------------------------------\n";
   for (const auto& [name, value] : symbols) {
     std::string row = name;
     row.resize(std::max<std::size_t>(row.size() + 1, 33), ' ');
-    out += row + hexUpper(static_cast<std::uint32_t>(value) & 0xFFFF, 4) + "\n";
+    out += row + HexUpper(static_cast<std::uint32_t>(value) & 0xFFFF, 4) + "\n";
   }
   return out;
 }

@@ -25,16 +25,16 @@ class ListingWriter {
  public:
   explicit ListingWriter(ListingPages& out) : out_(out) {}
 
-  void setCodes(bool on) { codes_ = on; }
+  void SetCodes(bool on) { codes_ = on; }
 
   /// The first statement of a source line; `terminated` adds the LF.
-  void line(const ListingPrefix& prefix, const std::vector<std::uint8_t>& bytes,
+  void Line(const ListingPrefix& prefix, const std::vector<std::uint8_t>& bytes,
             std::string_view source, bool terminated);
   /// A further statement after '\' on the same line: no source text.
-  void statement(const ListingPrefix& prefix, const std::vector<std::uint8_t>& bytes);
+  void Statement(const ListingPrefix& prefix, const std::vector<std::uint8_t>& bytes);
 
  private:
-  void head(const ListingPrefix& prefix, std::uint32_t address);
+  void Head(const ListingPrefix& prefix, std::uint32_t address);
 
   ListingPages& out_;
   std::string buffer_;
@@ -42,6 +42,6 @@ class ListingWriter {
 };
 
 /// The -l label table.
-std::string labelTable(const std::vector<std::pair<std::string, std::int32_t>>& symbols);
+std::string LabelTable(const std::vector<std::pair<std::string, std::int32_t>>& symbols);
 
 }  // namespace tasm

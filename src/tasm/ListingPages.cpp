@@ -6,14 +6,14 @@
 
 namespace tasm {
 
-void ListingPages::eject() {
+void ListingPages::Eject() {
   if (!enabled_) return;
   std::string name = sourceName_;
   name.resize(std::max<std::size_t>(name.size() + 1, 33), ' ');
   out_ += "\fTASM 8051 Assembler.              ";
   out_ += name;
   out_ += "page ";
-  out_ += decimal(++page_);
+  out_ += Decimal(++page_);
   out_ += '\n';
   out_ += title_;
   out_ += "\n\n";
@@ -23,10 +23,10 @@ void ListingPages::eject() {
   headerDue_ = false;
 }
 
-void ListingPages::append(std::string_view text) {
+void ListingPages::Append(std::string_view text) {
   if (!enabled_) return;
   while (!text.empty()) {
-    if (lineStart_ && headerDue_) eject();
+    if (lineStart_ && headerDue_) Eject();
     std::size_t end = text.find('\n');
     std::size_t length = end == std::string_view::npos ? text.size() : end + 1;
     out_.append(text.substr(0, length));

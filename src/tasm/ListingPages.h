@@ -12,14 +12,14 @@ class ListingPages {
   explicit ListingPages(std::string& out) : out_(out) {}
 
   /// .list/.nolist: while off, nothing reaches the listing, errors included.
-  void setEnabled(bool on) { enabled_ = on; }
-  void setPaging(bool on) { paging_ = on; }
-  void setTitle(std::string title) { title_ = std::move(title); }
-  void setSourceName(std::string name) { sourceName_ = std::move(name); }
+  void SetEnabled(bool on) { enabled_ = on; }
+  void SetPaging(bool on) { paging_ = on; }
+  void SetTitle(std::string title) { title_ = std::move(title); }
+  void SetSourceName(std::string name) { sourceName_ = std::move(name); }
   /// A form feed and a page header now, paging on or off.
-  void eject();
+  void Eject();
   /// Appends text of whole lines; a part without line end continues later.
-  void append(std::string_view text);
+  void Append(std::string_view text);
 
  private:
   static constexpr int kLinesPerPage = 63;

@@ -15,11 +15,11 @@ struct OperandMatch {
 };
 
 /// The operand field with blanks outside quotes removed, as patterns are matched.
-std::string packOperands(std::string_view operands);
+std::string PackOperands(std::string_view operands);
 
 /// Matches packed operands against a table pattern. A `*` takes everything up
 /// to the first occurrence of the character that follows it in the pattern,
 /// quotes or not; the last `*` takes the rest.
-std::optional<OperandMatch> matchOperands(std::string_view pattern, std::string_view packed);
+std::optional<OperandMatch> MatchOperands(std::string_view pattern, std::string_view packed);
 
 }  // namespace tasm

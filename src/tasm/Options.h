@@ -22,9 +22,9 @@ struct CommandLine {
   std::string fatal;               ///< set when assembly cannot start
 };
 
-CommandLine parseCommandLine(const std::vector<std::string>& arguments);
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 /// The source name cut at the first '.' of its file name, plus `extension`.
-std::string derivedName(const std::string& source, const std::string& extension);
+std::string DerivedName(const std::string& source, const std::string& extension);
 
 }  // namespace tasm

@@ -12,7 +12,7 @@ namespace tasm {
 
 namespace {
 
-bool writeAll(int fd, const std::string& bytes) {
+bool WriteAll(int fd, const std::string& bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -24,7 +24,7 @@ bool writeAll(int fd, const std::string& bytes) {
 }
 
 // Gone, or at least empty where the folder forbids removing it.
-void discard(const std::string& path) {
+void Discard(const std::string& path) {
   if (::unlink(path.c_str()) == 0 || errno == ENOENT) return;
   struct stat info;
   if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
@@ -33,7 +33,7 @@ void discard(const std::string& path) {
   }
 }
 
-mode_t creationMode() {
+mode_t CreationMode() {
   mode_t mask = ::umask(0);
   ::umask(mask);
   return 0666 & ~mask;
@@ -41,7 +41,7 @@ mode_t creationMode() {
 
 }  // namespace
 
-bool replaceFile(const std::string& path, const std::string& bytes, std::string& error) {
+bool ReplaceFile(const std::string& path, const std::string& bytes, std::string& error) {
   std::vector<char> temp(path.begin(), path.end());
   const char suffix[] = ".tmpXXXXXX";
   temp.insert(temp.end(), suffix, suffix + sizeof suffix);
@@ -49,7 +49,7 @@ bool replaceFile(const std::string& path, const std::string& bytes, std::string&
   bool ok = fd >= 0;
   int problem = ok ? 0 : errno;
   if (ok) {
-    ok = ::fchmod(fd, creationMode()) == 0 && writeAll(fd, bytes);
+    ok = ::fchmod(fd, CreationMode()) == 0 && WriteAll(fd, bytes);
     problem = ok ? 0 : errno;
     if (::close(fd) != 0 && ok) {
       ok = false;
@@ -62,7 +62,7 @@ bool replaceFile(const std::string& path, const std::string& bytes, std::string&
     if (!ok) ::unlink(temp.data());
   }
   if (ok) return true;
-  discard(path);
+  Discard(path);
   error = std::strerror(problem);
   return false;
 }

@@ -33,19 +33,19 @@ class Preprocessor {
   static constexpr std::size_t kMaxExpansion = 16 * 1024;
 
   /// Forgets every macro and open conditional, then defines `predefined`.
-  void reset(const std::vector<std::pair<std::string, std::string>>& predefined);
-  Result process(std::string_view line, const Evaluate& evaluate);
+  void Reset(const std::vector<std::pair<std::string, std::string>>& predefined);
+  Result Process(std::string_view line, const Evaluate& evaluate);
   /// False inside a conditional branch that is not assembled.
-  bool active() const { return conditions_.empty() || conditions_.back().active; }
+  bool Active() const { return conditions_.empty() || conditions_.back().active; }
   /// Conditionals opened less those closed; an extra #endif makes it negative.
-  int balance() const { return balance_; }
+  int Balance() const { return balance_; }
   /// Substitutes macros in `text` by whole names, outside strings: the
   /// earliest defined first, again and again while any is left (a macro
   /// that names itself only once). Errors go to `errors`.
-  std::string expand(std::string_view text, std::vector<std::string>* errors = nullptr) const;
+  std::string Expand(std::string_view text, std::vector<std::string>* errors = nullptr) const;
   /// The directive word the last statement began with ("" for none),
   /// which the missing-arguments message shows.
-  void setLastWord(std::string word) { lastWord_ = std::move(word); }
+  void SetLastWord(std::string word) { lastWord_ = std::move(word); }
 
  private:
   struct Macro {
@@ -61,12 +61,12 @@ class Preprocessor {
     bool active;
   };
 
-  void define(std::string_view rest);
-  void openCondition(bool holds);
-  const Entry* earliestIn(std::string_view text, const std::vector<const Entry*>& done) const;
-  bool replaceAll(std::string& text, const Entry& macro, std::size_t limit,
+  void Define(std::string_view rest);
+  void OpenCondition(bool holds);
+  const Entry* EarliestIn(std::string_view text, const std::vector<const Entry*>& done) const;
+  bool ReplaceAll(std::string& text, const Entry& macro, std::size_t limit,
                   std::vector<std::string>* errors) const;
-  void substitute(const Macro& macro, const std::vector<std::string_view>& arguments,
+  void Substitute(const Macro& macro, const std::vector<std::string_view>& arguments,
                   std::string& out, std::vector<std::string>* errors) const;
 
   std::unordered_map<std::string, Macro> macros_;

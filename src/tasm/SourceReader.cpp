@@ -2,34 +2,34 @@
 
 namespace tasm {
 
-const std::pair<const std::string, std::optional<std::string>>* SourceReader::cached(
+const std::pair<const std::string, std::optional<std::string>>* SourceReader::Cached(
     const std::string& name) {
   auto found = cache_.find(name);
-  if (found == cache_.end()) found = cache_.emplace(name, loader_.load(name)).first;
+  if (found == cache_.end()) found = cache_.emplace(name, loader_.Load(name)).first;
   return &*found;
 }
 
-bool SourceReader::start(const std::string& mainFile) {
+bool SourceReader::Start(const std::string& mainFile) {
   frames_.clear();
   mainLines_ = 0;
-  return include(mainFile);
+  return Include(mainFile);
 }
 
-bool SourceReader::include(const std::string& name) {
-  auto entry = cached(name);
+bool SourceReader::Include(const std::string& name) {
+  auto entry = Cached(name);
   if (!entry->second) return false;
   frames_.push_back({&entry->first, &*entry->second, 0, 0});
   return true;
 }
 
-bool SourceReader::reading(const std::string& name) const {
+bool SourceReader::Reading(const std::string& name) const {
   for (const Frame& frame : frames_) {
     if (*frame.name == name) return true;
   }
   return false;
 }
 
-bool SourceReader::next(SourceLine& line) {
+bool SourceReader::Next(SourceLine& line) {
   while (!frames_.empty() && frames_.back().pos >= frames_.back().text->size()) frames_.pop_back();
   if (frames_.empty()) return false;
 
@@ -45,7 +45,7 @@ bool SourceReader::next(SourceLine& line) {
   // A NUL byte ends the line as the reference reads it.
   line.text = line.text.substr(0, line.text.find('\0'));
   line.number = ++frame.line;
-  line.depth = depth();
+  line.depth = Depth();
   line.file = frame.name;
   frame.pos = line.terminated ? end + 1 : end;
   if (frames_.size() == 1) mainLines_ = frame.line;

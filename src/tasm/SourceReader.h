@@ -27,15 +27,15 @@ class SourceReader {
   explicit SourceReader(const FileLoader& loader) : loader_(loader) {}
 
   /// Starts over at the main file; false when it cannot be opened.
-  bool start(const std::string& mainFile);
+  bool Start(const std::string& mainFile);
   /// Continues in `name` until it ends; false when it cannot be opened.
-  bool include(const std::string& name);
-  bool next(SourceLine& line);
-  int depth() const { return static_cast<int>(frames_.size()) - 1; }
+  bool Include(const std::string& name);
+  bool Next(SourceLine& line);
+  int Depth() const { return static_cast<int>(frames_.size()) - 1; }
   /// True while `name` is being read, here or further out.
-  bool reading(const std::string& name) const;
+  bool Reading(const std::string& name) const;
   /// Lines read so far from the main file.
-  int mainLines() const { return mainLines_; }
+  int MainLines() const { return mainLines_; }
 
  private:
   struct Frame {
@@ -45,7 +45,7 @@ class SourceReader {
     int line;
   };
 
-  const std::pair<const std::string, std::optional<std::string>>* cached(const std::string& name);
+  const std::pair<const std::string, std::optional<std::string>>* Cached(const std::string& name);
 
   const FileLoader& loader_;
   std::map<std::string, std::optional<std::string>> cache_;

@@ -6,7 +6,7 @@
 
 namespace tasm {
 
-std::vector<std::string_view> splitStatements(std::string_view code) {
+std::vector<std::string_view> SplitStatements(std::string_view code) {
   std::vector<std::string_view> statements;
   // A line end that a macro argument carried in ends a statement too.
   if (!code.empty() && code.back() == '\n') code.remove_suffix(1);
@@ -38,36 +38,36 @@ std::vector<std::string_view> splitStatements(std::string_view code) {
 
 // A token ends at a blank or ':' (a label also at '='), or after
 // kMaxToken characters, where the rest is read as the next token.
-static std::size_t tokenEnd(std::string_view text, std::size_t at, bool label) {
+static std::size_t TokenEnd(std::string_view text, std::size_t at, bool label) {
   std::size_t limit = std::min(text.size(), at + Statement::kMaxToken);
-  while (at < limit && !isBlank(text[at]) && text[at] != ':' && !(label && text[at] == '=')) ++at;
+  while (at < limit && !IsBlank(text[at]) && text[at] != ':' && !(label && text[at] == '=')) ++at;
   return at;
 }
 
-Statement parseStatement(std::string_view text, char localChar) {
+Statement ParseStatement(std::string_view text, char localChar) {
   Statement statement;
   std::size_t i = 0;
-  if (!text.empty() && (isNameStart(text[0]) || text[0] == localChar) && text[0] != '.') {
-    std::size_t end = tokenEnd(text, 0, true);
+  if (!text.empty() && (IsNameStart(text[0]) || text[0] == localChar) && text[0] != '.') {
+    std::size_t end = TokenEnd(text, 0, true);
     statement.label = text.substr(0, end);
     if (end == Statement::kMaxToken) statement.overlong.push_back(text);
     i = end;
     if (i < text.size() && text[i] == ':') ++i;
   }
-  while (i < text.size() && isBlank(text[i])) ++i;
-  std::size_t end = (i < text.size() && text[i] == '=') ? i + 1 : tokenEnd(text, i, false);
+  while (i < text.size() && IsBlank(text[i])) ++i;
+  std::size_t end = (i < text.size() && text[i] == '=') ? i + 1 : TokenEnd(text, i, false);
   statement.mnemonic = text.substr(i, end - i);
   if (statement.mnemonic.size() == Statement::kMaxToken)
     statement.overlong.push_back(text.substr(i));
   if (end < text.size() && text[end] == ':') ++end;
-  statement.rawOperands = trimLeft(text.substr(end));
-  statement.operands = trim(statement.rawOperands);
+  statement.rawOperands = TrimLeft(text.substr(end));
+  statement.operands = Trim(statement.rawOperands);
   return statement;
 }
 
-std::vector<std::string_view> splitItems(std::string_view operands) {
+std::vector<std::string_view> SplitItems(std::string_view operands) {
   std::vector<std::string_view> items;
-  if (trim(operands).empty()) return items;
+  if (Trim(operands).empty()) return items;
   // The reference's quote tracking: every apostrophe switches char mode,
   // even inside "...", and a quote in char mode only ends that mode, so in
   // "don't", 0 the string never closes and all is one item. A quote right
@@ -86,13 +86,13 @@ std::vector<std::string_view> splitItems(std::string_view operands) {
       else
         inString = !inString;
     } else if (c == ',' && !inString && !inChar) {
-      items.push_back(trim(operands.substr(start, i - start)));
+      items.push_back(Trim(operands.substr(start, i - start)));
       start = i + 1;
     }
   }
   // A comma at the very end adds no item.
-  if (!items.empty() && trim(operands.substr(start)).empty()) return items;
-  items.push_back(trim(operands.substr(start)));
+  if (!items.empty() && Trim(operands.substr(start)).empty()) return items;
+  items.push_back(Trim(operands.substr(start)));
   return items;
 }
 

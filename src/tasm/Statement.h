@@ -21,12 +21,12 @@ struct Statement {
 };
 
 /// Splits the code part of a line at each '\' outside "..." and 'c' constants.
-std::vector<std::string_view> splitStatements(std::string_view code);
+std::vector<std::string_view> SplitStatements(std::string_view code);
 
 /// `localChar` starts local labels, so it may start a label as a letter does.
-Statement parseStatement(std::string_view text, char localChar = '_');
+Statement ParseStatement(std::string_view text, char localChar = '_');
 
 /// Items of a data directive, split at commas outside "..." and '...'.
-std::vector<std::string_view> splitItems(std::string_view operands);
+std::vector<std::string_view> SplitItems(std::string_view operands);
 
 }  // namespace tasm

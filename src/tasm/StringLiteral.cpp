@@ -6,7 +6,7 @@
 
 namespace tasm {
 
-static char escaped(char c) {
+static char Escaped(char c) {
   switch (c) {
     case 'n': return '\n';
     case 'r': return '\r';
@@ -19,7 +19,7 @@ static char escaped(char c) {
 
 namespace {
 
-StringLiteral read(std::string_view text, std::size_t from, bool stopAtNul) {
+StringLiteral Read(std::string_view text, std::size_t from, bool stopAtNul) {
   StringLiteral literal;
   std::size_t i = from;
   while (i < text.size()) {
@@ -35,7 +35,7 @@ StringLiteral read(std::string_view text, std::size_t from, bool stopAtNul) {
       literal.bytes += c;
       continue;
     }
-    if (isDigit(text[i])) {
+    if (IsDigit(text[i])) {
       // Always three characters, whatever they are; past the end counts as 0.
       int value = 0;
       for (int n = 0; n < 3; ++n, ++i)
@@ -43,7 +43,7 @@ StringLiteral read(std::string_view text, std::size_t from, bool stopAtNul) {
       i = std::min(i, text.size());
       literal.bytes += static_cast<char>(value & 0xFF);
     } else {
-      literal.bytes += escaped(text[i++]);
+      literal.bytes += Escaped(text[i++]);
     }
   }
   literal.length = i;
@@ -52,10 +52,10 @@ StringLiteral read(std::string_view text, std::size_t from, bool stopAtNul) {
 
 }  // namespace
 
-StringLiteral readStringLiteral(std::string_view text) { return read(text, 1, false); }
+StringLiteral ReadStringLiteral(std::string_view text) { return Read(text, 1, false); }
 
-StringLiteral readStringInBuffer(std::string_view buffer, std::size_t from) {
-  return read(buffer, from, true);
+StringLiteral ReadStringInBuffer(std::string_view buffer, std::size_t from) {
+  return Read(buffer, from, true);
 }
 
 }  // namespace tasm

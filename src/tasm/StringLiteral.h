@@ -15,11 +15,11 @@ struct StringLiteral {
 /// Escapes: \n \r \t \b \f \\ \" \' and a digit, which starts a
 /// three-character octal escape. A quote
 /// right after any backslash does not end the string.
-StringLiteral readStringLiteral(std::string_view text);
+StringLiteral ReadStringLiteral(std::string_view text);
 
 /// The same from `from` on, where a NUL byte ends the text unless an octal
 /// escape swallows it: then the bytes after it are read on, as the
 /// reference reads on into what an earlier, longer line left in its buffer.
-StringLiteral readStringInBuffer(std::string_view buffer, std::size_t from);
+StringLiteral ReadStringInBuffer(std::string_view buffer, std::size_t from);
 
 }  // namespace tasm

@@ -4,26 +4,26 @@
 
 namespace tasm {
 
-std::string_view trimLeft(std::string_view text) {
+std::string_view TrimLeft(std::string_view text) {
   std::size_t i = 0;
-  while (i < text.size() && isBlank(text[i])) ++i;
+  while (i < text.size() && IsBlank(text[i])) ++i;
   return text.substr(i);
 }
 
-std::string_view trim(std::string_view text) {
-  text = trimLeft(text);
+std::string_view Trim(std::string_view text) {
+  text = TrimLeft(text);
   std::size_t n = text.size();
-  while (n > 0 && isBlank(text[n - 1])) --n;
+  while (n > 0 && IsBlank(text[n - 1])) --n;
   return text.substr(0, n);
 }
 
-std::string upper(std::string_view text) {
+std::string Upper(std::string_view text) {
   std::string out(text);
-  for (char& c : out) c = toUpperAscii(c);
+  for (char& c : out) c = ToUpperAscii(c);
   return out;
 }
 
-std::string decimal(long value, int width) {
+std::string Decimal(long value, int width) {
   bool negative = value < 0;
   unsigned long magnitude =
       negative ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
@@ -36,7 +36,7 @@ std::string decimal(long value, int width) {
   return negative ? "-" + digits : digits;
 }
 
-static std::string hexDigits(std::uint32_t value, int width, const char* alphabet) {
+static std::string HexDigits(std::uint32_t value, int width, const char* alphabet) {
   std::string digits;
   do {
     digits.insert(digits.begin(), alphabet[value & 0xF]);
@@ -46,13 +46,13 @@ static std::string hexDigits(std::uint32_t value, int width, const char* alphabe
   return digits;
 }
 
-std::string hexUpper(std::uint32_t value, int width) {
-  return hexDigits(value, width, "0123456789ABCDEF");
+std::string HexUpper(std::uint32_t value, int width) {
+  return HexDigits(value, width, "0123456789ABCDEF");
 }
 
-std::string hexLower(std::uint32_t value) { return hexDigits(value, 0, "0123456789abcdef"); }
+std::string HexLower(std::uint32_t value) { return HexDigits(value, 0, "0123456789abcdef"); }
 
-std::size_t findUnquoted(std::string_view text, char wanted, std::size_t from) {
+std::size_t FindUnquoted(std::string_view text, char wanted, std::size_t from) {
   bool quoted = false;
   for (std::size_t i = from; i < text.size(); ++i) {
     char c = text[i];
@@ -73,23 +73,23 @@ std::size_t findUnquoted(std::string_view text, char wanted, std::size_t from) {
 namespace {
 
 // True for "[label[:]] .db ..." and the other byte and word lists.
-bool isDataLine(std::string_view line) {
+bool IsDataLine(std::string_view line) {
   std::size_t i = 0;
-  while (i < line.size() && !isBlank(line[i]) && line[i] != '.') ++i;
-  while (i < line.size() && (isBlank(line[i]) || line[i] == ':')) ++i;
+  while (i < line.size() && !IsBlank(line[i]) && line[i] != '.') ++i;
+  while (i < line.size() && (IsBlank(line[i]) || line[i] == ':')) ++i;
   std::size_t end = i;
-  while (end < line.size() && !isBlank(line[end])) ++end;
-  std::string word = upper(line.substr(i, end - i));
+  while (end < line.size() && !IsBlank(line[end])) ++end;
+  std::string word = Upper(line.substr(i, end - i));
   return word == ".DB" || word == ".BYTE" || word == ".DW" || word == ".WORD";
 }
 
 }  // namespace
 
-std::size_t codeLength(std::string_view line) {
-  std::size_t end = findUnquoted(line, ';');
+std::size_t CodeLength(std::string_view line) {
+  std::size_t end = FindUnquoted(line, ';');
   if (end == std::string_view::npos) return line.size();
-  if (line.find('\'') > end || !isDataLine(line)) return end;
-  for (std::size_t from = 0; end != std::string_view::npos; end = findUnquoted(line, ';', from)) {
+  if (line.find('\'') > end || !IsDataLine(line)) return end;
+  for (std::size_t from = 0; end != std::string_view::npos; end = FindUnquoted(line, ';', from)) {
     if (end == 0 || end + 1 >= line.size() || line[end - 1] != '\'' || line[end + 1] != '\'')
       return end;
     from = end + 1;

@@ -20,7 +20,7 @@ const fs::path kConformanceDir = TASM_CONFORMANCE_DIR;
 const std::set<std::string> kOutputs = {"exit.txt", "work.bin", "work.lst", "stdout.txt",
                                         "work.exp", "work.sym", "META"};
 
-std::vector<fs::path> conformanceCases() {
+std::vector<fs::path> ConformanceCases() {
   std::vector<fs::path> cases;
   std::error_code error;
   for (const auto& entry : fs::directory_iterator(kConformanceDir, error)) {
@@ -32,40 +32,40 @@ std::vector<fs::path> conformanceCases() {
 
 /// Runs one case as the program runs the assembler; empty when identical,
 /// otherwise the first difference.
-std::string differenceFromReference(const fs::path& reference) {
+std::string DifferenceFromReference(const fs::path& reference) {
   tasm::test::ScratchDir scratch;
-  if (scratch.path().empty()) return "no scratch folder";
+  if (scratch.Path().empty()) return "no scratch folder";
   for (const auto& entry : fs::directory_iterator(reference)) {
     if (!kOutputs.count(entry.path().filename().string()))
-      fs::copy_file(entry.path(), scratch.path() / entry.path().filename());
+      fs::copy_file(entry.path(), scratch.Path() / entry.path().filename());
   }
-  int exitCode = tasm::test::runTasm(scratch.path(), {"-51", "-b", "work.asm", "work.bin"});
+  int exitCode = tasm::test::RunTasm(scratch.Path(), {"-51", "-b", "work.asm", "work.bin"});
 
-  using tasm::test::readFile;
-  int expectedExit = std::atoi(readFile(reference / "exit.txt").c_str());
+  using tasm::test::ReadFile;
+  int expectedExit = std::atoi(ReadFile(reference / "exit.txt").c_str());
   if (exitCode != expectedExit)
     return "exit code: expected " + std::to_string(expectedExit) + ", actual " +
            std::to_string(exitCode);
-  std::string bin = readFile(scratch.path() / "work.bin");
-  std::string expectedBin = readFile(reference / "work.bin");
+  std::string bin = ReadFile(scratch.Path() / "work.bin");
+  std::string expectedBin = ReadFile(reference / "work.bin");
   if (bin != expectedBin)
-    return "work.bin, " + tasm::test::firstDifference(tasm::test::spacedHex(expectedBin),
-                                                      tasm::test::spacedHex(bin));
-  std::string lst = readFile(scratch.path() / "work.lst");
-  std::string expectedLst = readFile(reference / "work.lst");
-  if (lst != expectedLst) return "work.lst, " + tasm::test::firstDifference(expectedLst, lst);
+    return "work.bin, " + tasm::test::FirstDifference(tasm::test::SpacedHex(expectedBin),
+                                                      tasm::test::SpacedHex(bin));
+  std::string lst = ReadFile(scratch.Path() / "work.lst");
+  std::string expectedLst = ReadFile(reference / "work.lst");
+  if (lst != expectedLst) return "work.lst, " + tasm::test::FirstDifference(expectedLst, lst);
   return {};
 }
 
 // All cases in one test: one process start instead of hundreds.
 TEST(Conformance, EveryCaseMatchesTheReferenceAssembler) {
-  std::vector<fs::path> cases = conformanceCases();
+  std::vector<fs::path> cases = ConformanceCases();
   if (cases.empty())
     GTEST_SKIP() << "no reference outputs at " << kConformanceDir
                  << "; the conformance cases are not run";
   int identical = 0;
   for (const fs::path& reference : cases) {
-    std::string difference = differenceFromReference(reference);
+    std::string difference = DifferenceFromReference(reference);
     if (difference.empty())
       ++identical;
     else

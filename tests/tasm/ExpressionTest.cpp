@@ -10,11 +10,11 @@ namespace {
 
 class Labels : public tasm::SymbolScope {
  public:
-  std::optional<std::int32_t> lookup(std::string_view name) const override {
+  std::optional<std::int32_t> Lookup(std::string_view name) const override {
     auto found = labels_.find(std::string(name));
     return found == labels_.end() ? std::nullopt : std::optional<std::int32_t>(found->second);
   }
-  std::int32_t location() const override { return 0x015E; }
+  std::int32_t Location() const override { return 0x015E; }
 
  private:
   std::map<std::string, std::int32_t> labels_{{"TEN", 10}, {"ADDR", 0x1234}, {"P1.0", 0x90}};
@@ -31,7 +31,7 @@ class Expression : public testing::TestWithParam<ExpressionCase> {};
 
 TEST_P(Expression, EvaluatesLikeTheReference) {
   const ExpressionCase& c = GetParam();
-  tasm::EvalResult result = tasm::evaluate(c.text, Labels());
+  tasm::EvalResult result = tasm::Evaluate(c.text, Labels());
   EXPECT_EQ(result.value, c.value);
   std::vector<tasm::EvalIssue> issues;
   for (const tasm::EvalError& error : result.errors) issues.push_back(error.issue);
@@ -92,14 +92,14 @@ INSTANTIATE_TEST_SUITE_P(Rules, Expression, testing::ValuesIn(kExpressionCases),
 
 TEST(ExpressionLimits, DeepNestingStopsWithOneError) {
   for (std::string deep : {std::string(100000, '('), std::string(100000, '-') + "1"}) {
-    tasm::EvalResult result = tasm::evaluate(deep, Labels());
+    tasm::EvalResult result = tasm::Evaluate(deep, Labels());
     ASSERT_EQ(result.errors.size(), 1u);
     EXPECT_EQ(result.errors[0].issue, tasm::EvalIssue::TooComplex);
   }
 }
 
 TEST(ExpressionMessages, UnknownTokenPrintsTwoLines) {
-  std::vector<std::string> lines = tasm::messages({tasm::EvalIssue::UnknownToken, ","});
+  std::vector<std::string> lines = tasm::Messages({tasm::EvalIssue::UnknownToken, ","});
   EXPECT_EQ(lines, (std::vector<std::string>{"Unknown token: (,)", "Unknown token.    "}));
 }
 

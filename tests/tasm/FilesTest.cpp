@@ -14,16 +14,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using tasm::test::readFile;
-using tasm::test::runTasm;
+using tasm::test::ReadFile;
+using tasm::test::RunTasm;
 using tasm::test::ScratchDir;
 
-void writeText(const fs::path& path, const std::string& text) {
+void WriteText(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
 /// Everything in `dir` besides the given names: leftovers such as temporary files.
-int strayFiles(const fs::path& dir) {
+int StrayFiles(const fs::path& dir) {
   int stray = 0;
   for (const auto& entry : fs::directory_iterator(dir)) {
     std::string name = entry.path().filename().string();
@@ -43,19 +43,19 @@ class IncludeOfNoRegularFile : public testing::TestWithParam<UnreadableInclude> 
 // Each stops the assembly like a missing file: nothing blocks, no stale output stays.
 TEST_P(IncludeOfNoRegularFile, StopsAsASourceFileOpenError) {
   ScratchDir scratch;
-  ASSERT_FALSE(scratch.path().empty());
-  ASSERT_EQ(mkfifo((scratch.path() / "fifo.inc").c_str(), 0644), 0);
-  writeText(scratch.path() / "work.asm",
+  ASSERT_FALSE(scratch.Path().empty());
+  ASSERT_EQ(mkfifo((scratch.Path() / "fifo.inc").c_str(), 0644), 0);
+  WriteText(scratch.Path() / "work.asm",
             std::string(" nop\n#include \"") + GetParam().include + "\"\n .end\n");
-  writeText(scratch.path() / "work.bin", "old image");
-  writeText(scratch.path() / "work.lst", "old listing");
+  WriteText(scratch.Path() / "work.bin", "old image");
+  WriteText(scratch.Path() / "work.lst", "old listing");
 
-  EXPECT_EQ(runTasm(scratch.path(), {"-51", "-b", "work.asm", "work.bin"}), 3);
+  EXPECT_EQ(RunTasm(scratch.Path(), {"-51", "-b", "work.asm", "work.bin"}), 3);
 
-  EXPECT_EQ(readFile(scratch.path() / "stdout.txt"),
+  EXPECT_EQ(ReadFile(scratch.Path() / "stdout.txt"),
             std::string("tasm: source file open error on ") + GetParam().include + "\n");
-  EXPECT_EQ(readFile(scratch.path() / "work.bin"), "");
-  EXPECT_EQ(readFile(scratch.path() / "work.lst"), "");
+  EXPECT_EQ(ReadFile(scratch.Path() / "work.bin"), "");
+  EXPECT_EQ(ReadFile(scratch.Path() / "work.lst"), "");
 }
 
 const UnreadableInclude kUnreadable[] = {
@@ -70,31 +70,31 @@ INSTANTIATE_TEST_SUITE_P(Files, IncludeOfNoRegularFile, testing::ValuesIn(kUnrea
 
 TEST(DiskLoader, FileOverTheSizeLimitDoesNotLoad) {
   ScratchDir scratch;
-  ASSERT_FALSE(scratch.path().empty());
-  writeText(scratch.path() / "limit.inc", std::string(tasm::DiskLoader::kMaxFileSize, ';'));
-  writeText(scratch.path() / "over.inc", std::string(tasm::DiskLoader::kMaxFileSize + 1, ';'));
-  tasm::DiskLoader loader(scratch.path().string());
+  ASSERT_FALSE(scratch.Path().empty());
+  WriteText(scratch.Path() / "limit.inc", std::string(tasm::DiskLoader::kMaxFileSize, ';'));
+  WriteText(scratch.Path() / "over.inc", std::string(tasm::DiskLoader::kMaxFileSize + 1, ';'));
+  tasm::DiskLoader loader(scratch.Path().string());
 
-  std::optional<std::string> atLimit = loader.load("limit.inc");
+  std::optional<std::string> atLimit = loader.Load("limit.inc");
   ASSERT_TRUE(atLimit);
   EXPECT_EQ(atLimit->size(), tasm::DiskLoader::kMaxFileSize);
-  EXPECT_FALSE(loader.load("over.inc"));
+  EXPECT_FALSE(loader.Load("over.inc"));
 }
 
 TEST(Outputs, TargetThatIsAFolderFailsWithExit3) {
   ScratchDir scratch;
-  writeText(scratch.path() / "work.asm", " nop\n .end\n");
-  fs::create_directory(scratch.path() / "work.bin");
+  WriteText(scratch.Path() / "work.asm", " nop\n .end\n");
+  fs::create_directory(scratch.Path() / "work.bin");
 
-  EXPECT_EQ(runTasm(scratch.path(), {"-51", "-b", "work.asm", "work.bin"}), 3);
+  EXPECT_EQ(RunTasm(scratch.Path(), {"-51", "-b", "work.asm", "work.bin"}), 3);
 
-  EXPECT_NE(readFile(scratch.path() / "stdout.txt").find("tasm: cannot write work.bin"),
+  EXPECT_NE(ReadFile(scratch.Path() / "stdout.txt").find("tasm: cannot write work.bin"),
             std::string::npos);
-  EXPECT_EQ(readFile(scratch.path() / "work.lst"),
+  EXPECT_EQ(ReadFile(scratch.Path() / "work.lst"),
             "0001   0000 00           nop\n"
             "0002   0001              .end\n"
             "tasm: Number of errors = 0\n");
-  EXPECT_EQ(strayFiles(scratch.path()), 0);
+  EXPECT_EQ(StrayFiles(scratch.Path()), 0);
 }
 
 // A full disk: the listing cannot be written whole, so the old one goes too.
@@ -102,25 +102,25 @@ TEST(Outputs, TruncatedWriteLeavesNoOldOrPartialFile) {
   ScratchDir scratch;
   std::string source;
   for (int i = 0; i < 200; ++i) source += " nop\n";
-  writeText(scratch.path() / "work.asm", source + " .end\n");
-  writeText(scratch.path() / "work.bin", "old image");
-  writeText(scratch.path() / "work.lst", "old listing");
+  WriteText(scratch.Path() / "work.asm", source + " .end\n");
+  WriteText(scratch.Path() / "work.bin", "old image");
+  WriteText(scratch.Path() / "work.lst", "old listing");
 
-  EXPECT_EQ(runTasm(scratch.path(), {"-51", "-b", "work.asm", "work.bin"}, 1000), 3);
+  EXPECT_EQ(RunTasm(scratch.Path(), {"-51", "-b", "work.asm", "work.bin"}, 1000), 3);
 
-  EXPECT_EQ(readFile(scratch.path() / "work.bin"), std::string(200, '\0'));
-  EXPECT_FALSE(fs::exists(scratch.path() / "work.lst"));
-  EXPECT_NE(readFile(scratch.path() / "stdout.txt").find("tasm: cannot write work.lst"),
+  EXPECT_EQ(ReadFile(scratch.Path() / "work.bin"), std::string(200, '\0'));
+  EXPECT_FALSE(fs::exists(scratch.Path() / "work.lst"));
+  EXPECT_NE(ReadFile(scratch.Path() / "stdout.txt").find("tasm: cannot write work.lst"),
             std::string::npos);
-  EXPECT_EQ(strayFiles(scratch.path()), 0);
+  EXPECT_EQ(StrayFiles(scratch.Path()), 0);
 }
 
 TEST(Outputs, ReplacedOutputKeepsTheUsualPermissions) {
   ScratchDir scratch;
-  writeText(scratch.path() / "work.asm", " nop\n .end\n");
-  ASSERT_EQ(runTasm(scratch.path(), {"-51", "-b", "work.asm", "work.bin"}), 0);
+  WriteText(scratch.Path() / "work.asm", " nop\n .end\n");
+  ASSERT_EQ(RunTasm(scratch.Path(), {"-51", "-b", "work.asm", "work.bin"}), 0);
   struct stat info;
-  ASSERT_EQ(stat((scratch.path() / "work.bin").c_str(), &info), 0);
+  ASSERT_EQ(stat((scratch.Path() / "work.bin").c_str(), &info), 0);
   mode_t mask = umask(0);
   umask(mask);
   EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask);

@@ -14,7 +14,7 @@ namespace {
 
 const fs::path kFindings = TASM_FUZZ_FINDINGS;
 
-std::vector<std::string> findings() {
+std::vector<std::string> Findings() {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(kFindings))
     names.push_back(entry.path().filename().string());
@@ -26,14 +26,14 @@ class FuzzFinding : public testing::TestWithParam<std::string> {};
 
 // Each input once hung or crashed the fuzz target; it must now run through.
 TEST_P(FuzzFinding, RunsThrough) {
-  std::string input = tasm::test::readFile(kFindings / GetParam());
+  std::string input = tasm::test::ReadFile(kFindings / GetParam());
   ASSERT_FALSE(input.empty());
-  tasm::fuzz::runOne(input);
+  tasm::fuzz::RunOne(input);
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, FuzzFinding, testing::ValuesIn(findings()),
+INSTANTIATE_TEST_SUITE_P(Inputs, FuzzFinding, testing::ValuesIn(Findings()),
                          [](const testing::TestParamInfo<std::string>& info) {
-                           return tasm::test::testName(info.param);
+                           return tasm::test::TestName(info.param);
                          });
 
 }  // namespace

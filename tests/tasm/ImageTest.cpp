@@ -17,8 +17,8 @@ class Image : public testing::TestWithParam<ImageCase> {};
 TEST_P(Image, HoldsTheReferenceBytes) {
   const ImageCase& c = GetParam();
   tasm::Result result =
-      tasm::test::assembleText(std::string(c.source) + "\n .end\n", {}, c.options);
-  EXPECT_EQ(tasm::test::spacedHex(result.image.binary()), c.bytes);
+      tasm::test::AssembleText(std::string(c.source) + "\n .end\n", {}, c.options);
+  EXPECT_EQ(tasm::test::SpacedHex(result.image.Binary()), c.bytes);
   if (c.error) {
     EXPECT_EQ(result.errors, 1) << result.console;
     EXPECT_NE(result.console.find(c.error), std::string::npos) << result.console;
@@ -61,21 +61,21 @@ const ImageCase kEncodingCases[] = {
     {"R8IsALabelNotARegister", "r8 .equ 30h\n mov r8,a", "F5 30", nullptr},
 };
 
-tasm::Options fill(std::uint8_t byte) {
+tasm::Options Fill(std::uint8_t byte) {
   tasm::Options options;
   options.fill = byte;
   return options;
 }
 
-tasm::Options ignoreCase() {
+tasm::Options IgnoreCase() {
   tasm::Options options;
   options.ignoreCase = true;
   return options;
 }
 
 const ImageCase kDirectiveCases[] = {
-    {"GapsTakeTheFillByte", " nop\n .org 4\n nop", "00 FF FF FF 00", nullptr, fill(0xFF)},
-    {"BlockInsideTheImageIsAGap", " nop\n .block 2\n nop", "00 FF FF 00", nullptr, fill(0xFF)},
+    {"GapsTakeTheFillByte", " nop\n .org 4\n nop", "00 FF FF FF 00", nullptr, Fill(0xFF)},
+    {"BlockInsideTheImageIsAGap", " nop\n .block 2\n nop", "00 FF FF 00", nullptr, Fill(0xFF)},
     {"TrailingBlockDoesNotWidenTheImage", " nop\n .block 4\n .org 100h", "00", nullptr},
     {"OrgBackwardsOverwrites", " .db 1,2,3\n .org 1\n .db 9", "01 09 03", nullptr},
     {"ImageStartsAtLowestAddress", " .org 10h\n .db 1\n .org 0Eh\n .db 2", "02 00 01", nullptr},
@@ -88,7 +88,7 @@ const ImageCase kDirectiveCases[] = {
     {"LocalLabelsPerModule", " .module a\n_l: .db _l\n .module b\n_l: .db _l", "00 01", nullptr},
     {"LinesAfterEndAreAssembled", " .db 1\n .end\n .db 2", "01 02", nullptr},
     {"LabelsAreCaseSensitive", "Start: nop\n sjmp start", "00 80 FD", "Label not found: (start)"},
-    {"IgnoreCaseOption", "Start: nop\n sjmp start", "00 80 FD", nullptr, ignoreCase()},
+    {"IgnoreCaseOption", "Start: nop\n sjmp start", "00 80 FD", nullptr, IgnoreCase()},
     {"ForwardReferenceInEquateTakesItsValueInPass2", "a .equ b\nb .equ 1\n .db a", "01",
      "Forward reference in equate: (b)"},
 };
@@ -102,18 +102,18 @@ INSTANTIATE_TEST_SUITE_P(Directives, Image, testing::ValuesIn(kDirectiveCases), 
 TEST(Include, SelfInclusionIsRefused) {
   std::string source;
   for (int i = 0; i < 20; ++i) source += "#include \"work.asm\"\n";
-  tasm::Result result = tasm::test::assembleText(source + " nop\n .end\n");
+  tasm::Result result = tasm::test::AssembleText(source + " nop\n .end\n");
   EXPECT_EQ(result.errors, 20) << result.console;
   EXPECT_NE(result.console.find("Include file includes itself.      (work.asm)"),
             std::string::npos);
-  EXPECT_EQ(result.image.binary().size(), 1u);
+  EXPECT_EQ(result.image.Binary().size(), 1u);
 }
 
 TEST(Include, MissingFileStopsTheAssembly) {
-  tasm::Result result = tasm::test::assembleText(" .db 1\n#include \"none.inc\"\n .db 2\n .end\n");
+  tasm::Result result = tasm::test::AssembleText(" .db 1\n#include \"none.inc\"\n .db 2\n .end\n");
   ASSERT_TRUE(result.unopenedInclude);
   EXPECT_EQ(*result.unopenedInclude, "none.inc");
-  EXPECT_TRUE(result.image.empty());
+  EXPECT_TRUE(result.image.Empty());
   EXPECT_EQ(result.console, "");
 }
 
@@ -121,11 +121,11 @@ TEST(Include, ChainStopsAtTheDepthLimit) {
   std::map<std::string, std::string> files;
   for (int i = 0; i < 12; ++i)
     files["f" + std::to_string(i)] = "#include \"f" + std::to_string(i + 1) + "\"\n nop\n";
-  tasm::Result result = tasm::test::assembleText("#include \"f0\"\n .end\n", files);
+  tasm::Result result = tasm::test::AssembleText("#include \"f0\"\n .end\n", files);
   EXPECT_EQ(result.errors, 1) << result.console;
   EXPECT_NE(result.console.find("f7 line 0001: Include files nested too deep."), std::string::npos)
       << result.console;
-  EXPECT_EQ(result.image.binary().size(), 8u);
+  EXPECT_EQ(result.image.Binary().size(), 8u);
 }
 
 }  // namespace
@@ -136,10 +136,10 @@ TEST(Labels, TableHoldsFifteenThousand) {
   std::string source;
   for (int i = 0; i < 15001; ++i)
     source += "l" + std::to_string(i) + " .equ " + std::to_string(i) + "\n";
-  tasm::Result result = tasm::test::assembleText(source + " .dw l14999, l15000\n .end\n");
+  tasm::Result result = tasm::test::AssembleText(source + " .dw l14999, l15000\n .end\n");
   EXPECT_NE(result.console.find("work.asm line 15001: label table overflow"), std::string::npos)
       << result.console;
-  EXPECT_EQ(tasm::test::spacedHex(result.image.binary()), "97 3A 00 00");
+  EXPECT_EQ(tasm::test::SpacedHex(result.image.Binary()), "97 3A 00 00");
 }
 
 }  // namespace

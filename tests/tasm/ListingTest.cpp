@@ -17,8 +17,8 @@ TEST_P(Listing, MatchesTheReferenceLayout) {
   const ListingCase& c = GetParam();
   std::map<std::string, std::string> includes;
   if (c.include) includes["inc.inc"] = c.include;
-  tasm::Result result = tasm::test::assembleText(c.source, includes);
-  EXPECT_EQ(result.listing, c.listing) << tasm::test::firstDifference(c.listing, result.listing);
+  tasm::Result result = tasm::test::AssembleText(c.source, includes);
+  EXPECT_EQ(result.listing, c.listing) << tasm::test::FirstDifference(c.listing, result.listing);
 }
 
 const ListingCase kListingCases[] = {
@@ -95,7 +95,7 @@ TEST(ListingTables, LabelAndHexTablesComeBeforeTheClosingLine) {
   tasm::Options options;
   options.labelTable = true;
   options.hexTable = true;
-  tasm::Result result = tasm::test::assembleText("start: nop\n .end\n", {}, options);
+  tasm::Result result = tasm::test::AssembleText("start: nop\n .end\n", {}, options);
   std::size_t label = result.listing.find("start");
   std::size_t hex = result.listing.find("0000  00 00");
   std::size_t closing = result.listing.find("tasm: Number of errors = 0");
@@ -113,7 +113,7 @@ namespace {
 TEST(ListingLineNumbers, FiveDigitsFromLine10000) {
   std::string source;
   for (int i = 1; i < 10000; ++i) source += ";\n";
-  tasm::Result result = tasm::test::assembleText(source + " nop\n .end\n");
+  tasm::Result result = tasm::test::AssembleText(source + " nop\n .end\n");
   EXPECT_NE(result.listing.find("\n10000   0000 00           nop\n"), std::string::npos);
 }
 

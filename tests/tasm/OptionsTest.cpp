@@ -7,7 +7,7 @@
 namespace {
 
 TEST(CommandLine, FixedCallOfTheProgram) {
-  tasm::CommandLine line = tasm::parseCommandLine({"-51", "-b", "work.asm", "work.bin"});
+  tasm::CommandLine line = tasm::ParseCommandLine({"-51", "-b", "work.asm", "work.bin"});
   EXPECT_TRUE(line.fatal.empty());
   EXPECT_TRUE(line.binary);
   EXPECT_EQ(line.source, "work.asm");
@@ -24,7 +24,7 @@ struct NameCase {
 class DerivedNames : public testing::TestWithParam<NameCase> {};
 
 TEST_P(DerivedNames, CutAtTheFirstDotOfTheFileName) {
-  EXPECT_EQ(tasm::derivedName(GetParam().source, ".lst"), GetParam().listing);
+  EXPECT_EQ(tasm::DerivedName(GetParam().source, ".lst"), GetParam().listing);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -36,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<NameCase>& info) { return std::string(info.param.name); });
 
 TEST(CommandLine, OptionsReachTheAssembly) {
-  tasm::CommandLine line = tasm::parseCommandLine(
+  tasm::CommandLine line = tasm::ParseCommandLine(
       {"-51", "-fFF", "-h", "-l", "-s", "-q", "-c", "-i", "-dDEBUG", "-d", "N=4", "a.asm"});
   EXPECT_EQ(line.assembly.fill, 0xFF);
   EXPECT_TRUE(line.assembly.hexTable && line.assembly.labelTable && line.assembly.ignoreCase);
@@ -48,15 +48,15 @@ TEST(CommandLine, OptionsReachTheAssembly) {
 }
 
 TEST(CommandLine, UnknownOptionIsNotedAndIgnored) {
-  tasm::CommandLine line = tasm::parseCommandLine({"-51", "-z", "work.asm"});
+  tasm::CommandLine line = tasm::ParseCommandLine({"-51", "-z", "work.asm"});
   EXPECT_TRUE(line.fatal.empty());
   ASSERT_EQ(line.notes.size(), 1u);
   EXPECT_NE(line.notes[0].find("-z"), std::string::npos);
 }
 
 TEST(CommandLine, OtherTablesAndNoSourceAreFatal) {
-  EXPECT_FALSE(tasm::parseCommandLine({"-65", "work.asm"}).fatal.empty());
-  EXPECT_FALSE(tasm::parseCommandLine({"-51"}).fatal.empty());
+  EXPECT_FALSE(tasm::ParseCommandLine({"-65", "work.asm"}).fatal.empty());
+  EXPECT_FALSE(tasm::ParseCommandLine({"-51"}).fatal.empty());
 }
 
 }  // namespace

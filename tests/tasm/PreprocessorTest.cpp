@@ -10,19 +10,19 @@ namespace {
 using Kind = tasm::Preprocessor::Kind;
 
 // Runs lines through a fresh preprocessor; #if takes the number it is given.
-std::vector<tasm::Preprocessor::Result> run(const std::vector<std::string>& lines) {
+std::vector<tasm::Preprocessor::Result> Preprocess(const std::vector<std::string>& lines) {
   tasm::Preprocessor preprocessor;
-  preprocessor.reset({{"PRESET", "7"}});
+  preprocessor.Reset({{"PRESET", "7"}});
   auto number = [](std::string_view text) {
     return static_cast<std::int32_t>(std::stol(std::string(text)));
   };
   std::vector<tasm::Preprocessor::Result> results;
-  for (const std::string& line : lines) results.push_back(preprocessor.process(line, number));
+  for (const std::string& line : lines) results.push_back(preprocessor.Process(line, number));
   return results;
 }
 
-std::string lastCode(const std::vector<std::string>& lines) {
-  auto results = run(lines);
+std::string LastCode(const std::vector<std::string>& lines) {
+  auto results = Preprocess(lines);
   EXPECT_EQ(results.back().kind, Kind::Code);
   return results.back().text;
 }
@@ -36,7 +36,7 @@ struct ExpansionCase {
 class Expansion : public testing::TestWithParam<ExpansionCase> {};
 
 TEST_P(Expansion, SubstitutesWholeNames) {
-  EXPECT_EQ(lastCode(GetParam().lines), GetParam().expanded);
+  EXPECT_EQ(LastCode(GetParam().lines), GetParam().expanded);
 }
 
 const ExpansionCase kExpansionCases[] = {
@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Macros, Expansion, testing::ValuesIn(kExpansionCases),
                          });
 
 TEST(Preprocessor, ConditionalsNestAndMarkWhatTheySkip) {
-  auto results = run({
+  auto results = Preprocess({
       "#ifdef PRESET",  // holds
       "  #if 0",        // fails
       "    a",
@@ -92,10 +92,10 @@ TEST(Preprocessor, ConditionalsNestAndMarkWhatTheySkip) {
 
 TEST(Preprocessor, MissingArgumentIsReportedPerUseWithTheLastDirectiveWord) {
   tasm::Preprocessor preprocessor;
-  preprocessor.reset({});
+  preprocessor.Reset({});
   auto number = [](std::string_view) { return 0; };
-  preprocessor.process("#define BAD(a,b) mov a,#a", number);
-  tasm::Preprocessor::Result result = preprocessor.process(" BAD", number);
+  preprocessor.Process("#define BAD(a,b) mov a,#a", number);
+  tasm::Preprocessor::Result result = preprocessor.Process(" BAD", number);
   EXPECT_EQ(result.text, " mov ,#");
   EXPECT_EQ(result.errors,
             (std::vector<std::string>(2, "Macro expects args but none found (#DEFINE)")));
@@ -111,17 +111,18 @@ TEST(Preprocessor, EveryOneOfManyMacrosInALineExpands) {
     expected += (i ? "," : "") + std::to_string(i);
   }
   lines.push_back(use);
-  auto results = run(lines);
+  auto results = Preprocess(lines);
   EXPECT_TRUE(results.back().errors.empty());
   EXPECT_EQ(results.back().text, expected);
 }
 
 TEST(Preprocessor, DefinesInsideFalseBranchesAreIgnored) {
-  EXPECT_EQ(lastCode({"#if 0", "#define N 4", "#endif", "N"}), "N");
+  EXPECT_EQ(LastCode({"#if 0", "#define N 4", "#endif", "N"}), "N");
 }
 
 TEST(Preprocessor, IncludeNames) {
-  auto results = run({"#include \"board.inc\"", "#include <sys.inc> ; x", "  #include plain.inc"});
+  auto results =
+      Preprocess({"#include \"board.inc\"", "#include <sys.inc> ; x", "  #include plain.inc"});
   for (const auto& result : results) EXPECT_EQ(result.kind, Kind::Include);
   EXPECT_EQ(results[0].text, "board.inc");
   EXPECT_EQ(results[1].text, "<sys.inc>");  // only double quotes are taken off
@@ -130,7 +131,7 @@ TEST(Preprocessor, IncludeNames) {
 
 TEST(Preprocessor, LongLinesAreNotCut) {
   std::string line = " .db \"" + std::string(2 * tasm::Preprocessor::kMaxExpansion, 'a') + "\", N";
-  auto results = run({"#define N 4", line});
+  auto results = Preprocess({"#define N 4", line});
   EXPECT_TRUE(results.back().errors.empty());
   EXPECT_EQ(results.back().text, line.substr(0, line.size() - 1) + "4");
 }
@@ -141,7 +142,7 @@ TEST(Preprocessor, DoublingMacrosStopAtTheExpansionLimit) {
     lines.push_back("#define M" + std::to_string(i) + " M" + std::to_string(i - 1) + " M" +
                     std::to_string(i - 1));
   lines.push_back("M40");
-  auto results = run(lines);
+  auto results = Preprocess(lines);
   EXPECT_LE(results.back().text.size(), tasm::Preprocessor::kMaxExpansion + 64);
   EXPECT_EQ(results.back().errors.size(), 1u);
 }

@@ -8,7 +8,7 @@
 
 namespace {
 
-int variants(const tasm::Instruction& row) {
+int Variants(const tasm::Instruction& row) {
   std::string pattern = row.operands;
   if (row.encoding == tasm::Encoding::Abs11) return 8;
   if (pattern.find("Rn") != std::string::npos) return 8;
@@ -16,16 +16,16 @@ int variants(const tasm::Instruction& row) {
   return 1;
 }
 
-int opcodeStep(const tasm::Instruction& row) {
+int OpcodeStep(const tasm::Instruction& row) {
   return row.encoding == tasm::Encoding::Abs11 ? 0x20 : 1;
 }
 
 TEST(InstructionTable, CoversEveryOpcodeButA5ExactlyOnce) {
   std::array<int, 256> seen{};
-  tasm::InstructionRows rows = tasm::allInstructions();
+  tasm::InstructionRows rows = tasm::AllInstructions();
   for (const tasm::Instruction* row = rows.begin; row != rows.end; ++row) {
-    for (int i = 0; i < variants(*row); ++i)
-      ++seen[static_cast<std::size_t>(row->opcode + i * opcodeStep(*row)) & 0xFF];
+    for (int i = 0; i < Variants(*row); ++i)
+      ++seen[static_cast<std::size_t>(row->opcode + i * OpcodeStep(*row)) & 0xFF];
   }
   for (int opcode = 0; opcode < 256; ++opcode)
     EXPECT_EQ(seen[static_cast<std::size_t>(opcode)], opcode == 0xA5 ? 0 : 1)
@@ -34,24 +34,24 @@ TEST(InstructionTable, CoversEveryOpcodeButA5ExactlyOnce) {
 
 class FixedOperands : public tasm::OperandContext {
  public:
-  std::int32_t value(std::string_view) override { return 0; }
-  void error(const std::string&) override {}
+  std::int32_t Value(std::string_view) override { return 0; }
+  void Error(const std::string&) override {}
 };
 
 // Pass 1 counts a row's size; pass 2 emits what the encoder builds. They must agree.
 TEST(InstructionTable, SizeOfEveryRowMatchesItsEncoding) {
   FixedOperands operands;
-  tasm::InstructionRows rows = tasm::allInstructions();
+  tasm::InstructionRows rows = tasm::AllInstructions();
   for (const tasm::Instruction* row = rows.begin; row != rows.end; ++row) {
-    auto bytes = tasm::encode(*row, tasm::OperandMatch{}, 0, operands);
+    auto bytes = tasm::Encode(*row, tasm::OperandMatch{}, 0, operands);
     EXPECT_EQ(bytes.size(), row->size) << row->mnemonic << " " << row->operands;
   }
 }
 
 TEST(InstructionTable, RowsOfAMnemonicAreContiguous) {
-  tasm::InstructionRows rows = tasm::allInstructions();
+  tasm::InstructionRows rows = tasm::AllInstructions();
   for (const tasm::Instruction* row = rows.begin; row != rows.end; ++row) {
-    tasm::InstructionRows same = tasm::rowsFor(row->mnemonic);
+    tasm::InstructionRows same = tasm::RowsFor(row->mnemonic);
     EXPECT_TRUE(row >= same.begin && row < same.end) << row->mnemonic << " " << row->operands;
   }
 }

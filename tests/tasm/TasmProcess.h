@@ -24,7 +24,7 @@ class ScratchDir {
     std::error_code ignored;
     if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
   }
-  const std::filesystem::path& path() const { return path_; }
+  const std::filesystem::path& Path() const { return path_; }
 
  private:
   std::filesystem::path path_;
@@ -32,7 +32,7 @@ class ScratchDir {
 
 /// Runs the built tasm.exe in `dir`, standard output to stdout.txt; the exit code.
 /// A `fileSizeLimit` makes writes beyond it fail, as on a full disk.
-inline int runTasm(const std::filesystem::path& dir, const std::vector<std::string>& arguments,
+inline int RunTasm(const std::filesystem::path& dir, const std::vector<std::string>& arguments,
                    long fileSizeLimit = -1) {
   pid_t child = fork();
   if (child == 0) {

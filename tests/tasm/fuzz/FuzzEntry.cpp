@@ -19,18 +19,18 @@ namespace {
 
 class FixedScope : public SymbolScope {
  public:
-  std::optional<std::int32_t> lookup(std::string_view name) const override {
+  std::optional<std::int32_t> Lookup(std::string_view name) const override {
     if (name.size() % 2 == 0) return static_cast<std::int32_t>(name.size() * 0x1111);
     return std::nullopt;
   }
-  std::int32_t location() const override { return 0x1234; }
+  std::int32_t Location() const override { return 0x1234; }
 };
 
 // Serves the main source, and the include part under any other name.
 class SplitLoader : public FileLoader {
  public:
   SplitLoader(std::string_view main, std::string_view include) : main_(main), include_(include) {}
-  std::optional<std::string> load(const std::string& name) const override {
+  std::optional<std::string> Load(const std::string& name) const override {
     return name == "work.asm" ? main_ : include_;
   }
 
@@ -39,11 +39,11 @@ class SplitLoader : public FileLoader {
   std::string include_;
 };
 
-void require(bool rule) {
+void Require(bool rule) {
   if (!rule) std::abort();
 }
 
-std::size_t count(std::string_view text, std::string_view word) {
+std::size_t Count(std::string_view text, std::string_view word) {
   std::size_t found = 0;
   for (std::size_t i = 0; i + word.size() <= text.size(); ++i) {
     bool same = true;
@@ -53,50 +53,50 @@ std::size_t count(std::string_view text, std::string_view word) {
   return found;
 }
 
-void expression(std::string_view input) {
+void CheckExpression(std::string_view input) {
   FixedScope scope;
-  EvalResult result = evaluate(input, scope);
-  for (const EvalError& error : result.errors) require(!messages(error).empty());
+  EvalResult result = Evaluate(input, scope);
+  for (const EvalError& error : result.errors) Require(!Messages(error).empty());
 }
 
-void preprocessor(std::string_view input) {
+void CheckPreprocessor(std::string_view input) {
   Preprocessor preprocessor;
-  preprocessor.reset({{"PRE", "1"}});
+  preprocessor.Reset({{"PRE", "1"}});
   FixedScope scope;
-  auto condition = [&scope](std::string_view text) { return evaluate(text, scope).value; };
+  auto condition = [&scope](std::string_view text) { return Evaluate(text, scope).value; };
   // Nothing can grow beyond the expansion allowance plus what the input holds.
   const std::size_t bound = Preprocessor::kMaxExpansion + 2 * input.size();
   while (!input.empty()) {
     std::size_t end = input.find('\n');
-    Preprocessor::Result result = preprocessor.process(input.substr(0, end), condition);
-    if (result.kind == Preprocessor::Kind::Code) require(result.text.size() <= bound);
+    Preprocessor::Result result = preprocessor.Process(input.substr(0, end), condition);
+    if (result.kind == Preprocessor::Kind::Code) Require(result.text.size() <= bound);
     input.remove_prefix(end == std::string_view::npos ? input.size() : end + 1);
   }
 }
 
 // Self-inclusion and .fill multiply the work without reaching new code.
-bool tooSlow(std::string_view input, std::string_view include) {
-  return count(include, "include") > 1 || count(input, "fill") > 0;
+bool TooSlow(std::string_view input, std::string_view include) {
+  return Count(include, "include") > 1 || Count(input, "fill") > 0;
 }
 
-void checkResult(const Result& result) {
-  require(result.sourceOpened);
+void CheckResult(const Result& result) {
+  Require(result.sourceOpened);
   if (result.unopenedInclude) {
     // Stopped in pass 1: nothing was stored and nothing closed the listing.
-    require(result.image.empty());
-    require(result.console.find("tasm: Number of errors") == std::string::npos);
+    Require(result.image.Empty());
+    Require(result.console.find("tasm: Number of errors") == std::string::npos);
     return;
   }
   const std::string closing = "tasm: Number of errors = " + std::to_string(result.errors) + "\n";
-  require(result.console.size() >= closing.size());
-  require(result.console.compare(result.console.size() - closing.size(), closing.size(), closing) ==
+  Require(result.console.size() >= closing.size());
+  Require(result.console.compare(result.console.size() - closing.size(), closing.size(), closing) ==
           0);
-  require(result.image.binary().size() <= 0x10000);
+  Require(result.image.Binary().size() <= 0x10000);
 }
 
-void assembly(std::string_view main, std::string_view include) {
+void CheckAssembly(std::string_view main, std::string_view include) {
   SplitLoader loader(main, include);
-  checkResult(assemble("work.asm", loader));
+  CheckResult(Assemble("work.asm", loader));
 }
 
 /// A scratch folder for the disk loader: a folder and a FIFO among the
@@ -108,16 +108,16 @@ class DiskFixture {
     if (!mkdtemp(pattern.data())) std::abort();
     folder_ = pattern;
     std::filesystem::create_directory(folder_ / "dir.inc");
-    require(mkfifo((folder_ / "fifo.inc").c_str(), 0644) == 0);
+    Require(mkfifo((folder_ / "fifo.inc").c_str(), 0644) == 0);
   }
   ~DiskFixture() {
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
   }
-  void write(const std::string& name, std::string_view text) const {
+  void Write(const std::string& name, std::string_view text) const {
     std::ofstream(folder_ / name, std::ios::binary | std::ios::trunc) << text;
   }
-  std::string folder() const { return folder_.string(); }
+  std::string Folder() const { return folder_.string(); }
 
  private:
   std::filesystem::path folder_;
@@ -125,17 +125,17 @@ class DiskFixture {
 
 // The same through the disk loader: the include part is part.inc, and any
 // include may name dir.inc, fifo.inc, a missing file or one outside.
-void diskAssembly(std::string_view main, std::string_view include) {
-  static const DiskFixture fixture;
-  fixture.write("work.asm", main);
-  fixture.write("part.inc", include);
-  DiskLoader loader(fixture.folder());
-  checkResult(assemble("work.asm", loader));
+void CheckDiskAssembly(std::string_view main, std::string_view include) {
+  static const DiskFixture kFixture;
+  kFixture.Write("work.asm", main);
+  kFixture.Write("part.inc", include);
+  DiskLoader loader(kFixture.Folder());
+  CheckResult(Assemble("work.asm", loader));
 }
 
 }  // namespace
 
-void runOne(std::string_view input) {
+void RunOne(std::string_view input) {
   if (input.empty()) return;
   char mode = input[0];
   input.remove_prefix(1);
@@ -144,13 +144,13 @@ void runOne(std::string_view input) {
   std::string_view include =
       split == std::string_view::npos ? std::string_view() : input.substr(split + 1);
   switch (static_cast<unsigned char>(mode) % 4) {
-    case 0: expression(input); break;
-    case 1: preprocessor(input); break;
+    case 0: CheckExpression(input); break;
+    case 1: CheckPreprocessor(input); break;
     case 2:
-      if (!tooSlow(input, include)) assembly(main, include);
+      if (!TooSlow(input, include)) CheckAssembly(main, include);
       break;
     default:
-      if (!tooSlow(input, include)) diskAssembly(main, include);
+      if (!TooSlow(input, include)) CheckDiskAssembly(main, include);
       break;
   }
 }

@@ -10,6 +10,6 @@ namespace tasm::fuzz {
 /// memory or through the disk loader (where includes may also meet a
 /// folder, a FIFO or a missing file).
 /// Aborts when an output breaks a rule every run must keep.
-void runOne(std::string_view input);
+void RunOne(std::string_view input);
 
 }  // namespace tasm::fuzz
