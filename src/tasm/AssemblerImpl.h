@@ -19,20 +19,20 @@
 
 namespace tasm {
 
-/// The state both passes share and the handling of one statement; the
-/// directives live in Directives.cpp.
+// The state both passes share and the handling of one statement; the
+// directives live in Directives.cpp.
 class Assembler : private SymbolScope, private OperandContext {
  public:
   Assembler(const FileLoader& loader, const Options& options);
   Result Run(const std::string& source);
 
  private:
-  /// How a statement's label takes its value.
+  // How a statement's label takes its value.
   enum class LabelRole {
-    Address,   ///< the address of the statement
-    AfterOrg,  ///< the address the .org set
-    Equate,    ///< set by the directive itself
-    Unknown,   ///< unrecognized instruction: never defined
+    Address,   // the address of the statement
+    AfterOrg,  // the address the .org set
+    Equate,    // set by the directive itself
+    Unknown,   // unrecognized instruction: never defined
   };
 
   void RunPass(int number, const std::string& source);
@@ -46,7 +46,7 @@ class Assembler : private SymbolScope, private OperandContext {
 
   void Data();
   void Text(std::string_view operands);
-  /// The .text/.title string; an unclosed one is reported in pass 2.
+  // The .text/.title string; an unclosed one is reported in pass 2.
   StringLiteral OperandString(std::string_view operands);
   void Words(std::string_view operands);
   void Echo(std::string_view operands);
@@ -56,7 +56,7 @@ class Assembler : private SymbolScope, private OperandContext {
   void SetEquate(bool isSet, const Statement& statement);
   void ExportLabels(std::string_view operands);
   void DialectCharacter(std::string_view operands, char& character);
-  /// The name an error on this statement shows: its label, else the mnemonic.
+  // The name an error on this statement shows: its label, else the mnemonic.
   std::string ShownName(const Statement& statement) const;
   void KeepOperands(std::string_view text);
   std::string LabelName(const Statement& statement) const;
@@ -64,7 +64,7 @@ class Assembler : private SymbolScope, private OperandContext {
                          const SourceLine& line) const;
 
   void Emit(std::uint8_t byte);
-  /// Reported in pass 2; pass 1 only needs sizes and addresses.
+  // Reported in pass 2; pass 1 only needs sizes and addresses.
   std::int32_t Value(std::string_view expression) override;
   void Error(const std::string& message) override;
   void Report(const std::vector<EvalError>& errors, bool equate);
@@ -88,9 +88,9 @@ class Assembler : private SymbolScope, private OperandContext {
   std::uint32_t listAddress_ = 0;
   bool endSeen_ = false;
   bool stopped_ = false;
-  std::string missingLabel_;      ///< of the last operand evaluated
-  std::string operandBuffer_;     ///< packed operands, NUL, older leftovers
-  std::string dataStringBuffer_;  ///< a data string and the operands after it, NUL, older leftovers
+  std::string missingLabel_;      // of the last operand evaluated
+  std::string operandBuffer_;     // packed operands, NUL, older leftovers
+  std::string dataStringBuffer_;  // a data string and the operands after it, NUL, older leftovers
   bool msFirst_ = false;
   // Set in pass 1 only; pass 2 runs with what pass 1 left.
   char commentChar_ = ';';
@@ -99,8 +99,8 @@ class Assembler : private SymbolScope, private OperandContext {
   std::vector<std::uint8_t> bytes_;
 };
 
-/// Writes text and a NUL over the start of buffer, keeping what a longer
-/// earlier text left behind them, as the reference's fixed buffers do.
+// Writes text and a NUL over the start of buffer, keeping what a longer
+// earlier text left behind them, as the reference's fixed buffers do.
 void OverwriteBuffer(std::string& buffer, std::string_view text);
 
 }  // namespace tasm

@@ -8,8 +8,8 @@
 
 namespace tasm {
 
-/// Error lines ("work.asm line 0007: ...") into the listing and the console,
-/// counted. Some errors stand below their listing line, so they wait.
+// Error lines ("work.asm line 0007: ...") into the listing and the console,
+// counted. Some errors stand below their listing line, so they wait.
 class Diagnostics {
  public:
   Diagnostics(ListingPages& listing, std::string& console) : listing_(listing), console_(console) {}
@@ -18,12 +18,12 @@ class Diagnostics {
     file_ = file;
     line_ = line;
   }
-  /// Written now, above the listing line of the statement.
+  // Written now, above the listing line of the statement.
   void Error(std::string_view message);
-  /// Written by Flush(), below the listing line.
+  // Written by Flush(), below the listing line.
   void Later(std::string message) { later_.push_back(std::move(message)); }
   void Flush();
-  /// An error that names no file, as the end-of-source check does.
+  // An error that names no file, as the end-of-source check does.
   void ErrorWithoutFile(int line, std::string_view message);
   int Count() const { return count_; }
 

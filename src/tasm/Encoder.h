@@ -10,7 +10,7 @@
 
 namespace tasm {
 
-/// What the encoder needs from the pass: operand values and an error outlet.
+// What the encoder needs from the pass: operand values and an error outlet.
 class OperandContext {
  public:
   virtual ~OperandContext() = default;
@@ -18,7 +18,7 @@ class OperandContext {
   virtual void Error(const std::string& message) = 0;
 };
 
-/// The bytes of one instruction at `pc`, always `row.size` of them.
+// The bytes of one instruction at `pc`, always `row.size` of them.
 std::vector<std::uint8_t> Encode(const Instruction& row, const OperandMatch& match,
                                  std::uint16_t pc, OperandContext& context);
 

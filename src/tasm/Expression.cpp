@@ -271,7 +271,7 @@ class Parser {
   std::vector<EvalError>& errors_;
   int depth_ = 0;
   bool tooComplex_ = false;
-  std::string_view pendingText_;  ///< the last binary operator read
+  std::string_view pendingText_;  // the last binary operator read
 };
 
 }  // namespace

@@ -8,30 +8,30 @@
 
 namespace tasm {
 
-/// What an undefined label evaluates to. Its low byte is 0 and its MS byte
-/// is not, so an 8-bit operand built from it also draws "Unused data".
+// What an undefined label evaluates to. Its low byte is 0 and its MS byte
+// is not, so an 8-bit operand built from it also draws "Unused data".
 constexpr std::int32_t kUndefinedValue = 0x20000;
 
-/// Labels and the location counter as an expression sees them.
+// Labels and the location counter as an expression sees them.
 class SymbolScope {
  public:
   virtual ~SymbolScope() = default;
   virtual std::optional<std::int32_t> Lookup(std::string_view name) const = 0;
-  /// `$` and a leading `*`.
+  // `$` and a leading `*`.
   virtual std::int32_t Location() const = 0;
-  /// The character that starts a local label.
+  // The character that starts a local label.
   virtual char LocalChar() const { return '_'; }
 };
 
 enum class EvalIssue {
-  LabelNotFound,       ///< text: the label
-  UnknownToken,        ///< text: the character
-  PrematureChar,       ///< a `'` at the end
-  NoTerminatingQuote,  ///< text: from the opening quote to the end
+  LabelNotFound,       // text: the label
+  UnknownToken,        // text: the character
+  PrematureChar,       // a `'` at the end
+  NoTerminatingQuote,  // text: from the opening quote to the end
   DivideByZero,
-  BadNumber,  ///< text: the number as written
+  BadNumber,  // text: the number as written
   TooComplex,
-  MissingValue,  ///< text: a binary operator with nothing after it
+  MissingValue,  // text: a binary operator with nothing after it
 };
 
 struct EvalError {
@@ -44,11 +44,11 @@ struct EvalResult {
   std::vector<EvalError> errors;
 };
 
-/// Evaluates strictly left to right with no operator precedence; unary
-/// operators bind to the term that follows. Never throws.
+// Evaluates strictly left to right with no operator precedence; unary
+// operators bind to the term that follows. Never throws.
 EvalResult Evaluate(std::string_view expression, const SymbolScope& scope);
 
-/// The messages an error prints, in the assembler's wording (UnknownToken prints two).
+// The messages an error prints, in the assembler's wording (UnknownToken prints two).
 std::vector<std::string> Messages(const EvalError& error);
 
 }  // namespace tasm

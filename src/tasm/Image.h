@@ -6,7 +6,7 @@
 
 namespace tasm {
 
-/// The 64K code space and which of its bytes were written.
+// The 64K code space and which of its bytes were written.
 class Image {
  public:
   explicit Image(std::uint8_t fill = 0) : bytes_(kSize, fill), written_(kSize, false) {}
@@ -15,11 +15,11 @@ class Image {
   std::uint8_t At(std::uint16_t address) const { return bytes_[address]; }
   bool Empty() const { return low_ > high_; }
 
-  /// Lowest to highest written address, gaps as the fill byte; empty when nothing was written.
+  // Lowest to highest written address, gaps as the fill byte; empty when nothing was written.
   std::string Binary() const;
-  /// Intel hex records of the written bytes, or of the whole range when `contiguous`.
+  // Intel hex records of the written bytes, or of the whole range when `contiguous`.
   std::string IntelHex(bool contiguous) const;
-  /// The -h table: sixteen bytes per line with their address.
+  // The -h table: sixteen bytes per line with their address.
   std::string HexTable() const;
 
  private:

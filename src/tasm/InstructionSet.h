@@ -10,13 +10,13 @@
 
 namespace tasm {
 
-/// The built-in 8051 rows and those that .addinstr adds, which stay for the
-/// rest of the assembly, both passes.
+// The built-in 8051 rows and those that .addinstr adds, which stay for the
+// rest of the assembly, both passes.
 class InstructionSet {
  public:
-  /// The rows of an upper-case mnemonic; added rows come after built-in ones.
+  // The rows of an upper-case mnemonic; added rows come after built-in ones.
   InstructionRows RowsFor(std::string_view mnemonic) const;
-  /// `.addinstr NAME PATTERN OPCODE SIZE RULE CLASS`; a malformed one adds nothing.
+  // `.addinstr NAME PATTERN OPCODE SIZE RULE CLASS`; a malformed one adds nothing.
   void Add(std::string_view operands);
 
  private:

@@ -18,11 +18,11 @@ std::string UnknownArgument(std::string_view operands);
 std::string UnknownDirective(std::string_view name);
 std::string RecursiveInclude(std::string_view name);
 std::string NoSuchLabel(std::string_view name);
-/// `lastWord`: the directive word of the statement before, often empty.
+// `lastWord`: the directive word of the statement before, often empty.
 std::string MissingArguments(std::string_view lastWord);
 std::string TooLong(std::string_view rest);
 std::string LabelTooLong(std::string_view name);
-/// `name` empty: the statement has no label.
+// `name` empty: the statement has no label.
 std::string SetWithoutLabel(std::string_view name);
 std::string SetUndefinedPass1(std::string_view name, std::string_view directive);
 

@@ -9,24 +9,24 @@
 
 namespace tasm {
 
-/// Labels and equates. Names starting with the local character ('_') are local to the current
-/// module and are stored as "module._name".
+// Labels and equates. Names starting with the local character ('_') are local to the current
+// module and are stored as "module._name".
 class SymbolTable {
  public:
   explicit SymbolTable(bool ignoreCase = false) : ignoreCase_(ignoreCase) {}
 
   void SetModule(std::string_view name) { module_ = name; }
   void SetLocalChar(char c) { localChar_ = c; }
-  /// The name under which `name` is stored in the current module.
+  // The name under which `name` is stored in the current module.
   std::string Qualify(std::string_view name) const;
   const std::int32_t* Find(std::string_view name) const;
-  /// False, and the old value kept, when the name is taken.
+  // False, and the old value kept, when the name is taken.
   bool Define(std::string_view name, std::int32_t value);
-  /// The reference's table holds this many labels and equates.
+  // The reference's table holds this many labels and equates.
   static constexpr std::size_t kCapacity = 15000;
   bool Full() const { return entries_.size() >= kCapacity; }
   void Set(std::string_view name, std::int32_t value);
-  /// Every symbol by name, as written.
+  // Every symbol by name, as written.
   std::vector<std::pair<std::string, std::int32_t>> Sorted() const;
 
  private:

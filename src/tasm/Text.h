@@ -6,7 +6,7 @@
 
 namespace tasm {
 
-/// Blank as the assembler sees it: space, tab and stray control blanks.
+// Blank as the assembler sees it: space, tab and stray control blanks.
 inline bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
 
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -17,10 +17,10 @@ inline bool IsHexDigit(char c) {
   return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
 
-/// First character of a label or macro name.
+// First character of a label or macro name.
 inline bool IsNameStart(char c) { return IsLetter(c) || c == '_' || c == '.'; }
 
-/// Following characters of a label or macro name; '.' allows names like P1.0.
+// Following characters of a label or macro name; '.' allows names like P1.0.
 inline bool IsNameChar(char c) { return IsNameStart(c) || IsDigit(c); }
 
 inline char ToUpperAscii(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
@@ -29,20 +29,20 @@ std::string_view Trim(std::string_view text);
 std::string_view TrimLeft(std::string_view text);
 std::string Upper(std::string_view text);
 
-/// Number in decimal, at least `width` digits with leading zeros.
+// Number in decimal, at least `width` digits with leading zeros.
 std::string Decimal(long value, int width = 0);
-/// Number in upper-case hex, at least `width` digits with leading zeros.
+// Number in upper-case hex, at least `width` digits with leading zeros.
 std::string HexUpper(std::uint32_t value, int width);
-/// Number in lower-case hex without leading zeros.
+// Number in lower-case hex without leading zeros.
 std::string HexLower(std::uint32_t value);
 
-/// Where `wanted` first stands outside a double-quoted string (in which a
-/// backslash escapes the next character); npos if nowhere. Single quotes
-/// protect nothing, as in the reference: `';'` starts a comment.
+// Where `wanted` first stands outside a double-quoted string (in which a
+// backslash escapes the next character); npos if nowhere. Single quotes
+// protect nothing, as in the reference: `';'` starts a comment.
 std::size_t FindUnquoted(std::string_view text, char wanted, std::size_t from = 0);
 
-/// Length of the code part of a line: up to the first unquoted ';'. Data
-/// directives read 'c' constants whole, so there `';'` is no comment.
+// Length of the code part of a line: up to the first unquoted ';'. Data
+// directives read 'c' constants whole, so there `';'` is no comment.
 std::size_t CodeLength(std::string_view line);
 
 }  // namespace tasm

@@ -30,8 +30,8 @@ std::vector<fs::path> ConformanceCases() {
   return cases;
 }
 
-/// Runs one case as the program runs the assembler; empty when identical,
-/// otherwise the first difference.
+// Runs one case as the program runs the assembler; empty when identical,
+// otherwise the first difference.
 std::string DifferenceFromReference(const fs::path& reference) {
   tasm::test::ScratchDir scratch;
   if (scratch.Path().empty()) return "no scratch folder";

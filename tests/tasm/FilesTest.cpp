@@ -22,7 +22,7 @@ void WriteText(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-/// Everything in `dir` besides the given names: leftovers such as temporary files.
+// Everything in `dir` besides the given names: leftovers such as temporary files.
 int StrayFiles(const fs::path& dir) {
   int stray = 0;
   for (const auto& entry : fs::directory_iterator(dir)) {

@@ -13,7 +13,7 @@
 
 namespace tasm::test {
 
-/// A fresh directory under the system temp folder, removed with the object.
+// A fresh directory under the system temp folder, removed with the object.
 class ScratchDir {
  public:
   ScratchDir() {
@@ -30,8 +30,8 @@ class ScratchDir {
   std::filesystem::path path_;
 };
 
-/// Runs the built tasm.exe in `dir`, standard output to stdout.txt; the exit code.
-/// A `fileSizeLimit` makes writes beyond it fail, as on a full disk.
+// Runs the built tasm.exe in `dir`, standard output to stdout.txt; the exit code.
+// A `fileSizeLimit` makes writes beyond it fail, as on a full disk.
 inline int RunTasm(const std::filesystem::path& dir, const std::vector<std::string>& arguments,
                    long fileSizeLimit = -1) {
   pid_t child = fork();

@@ -14,7 +14,7 @@
 
 namespace tasm::test {
 
-/// Assembles `source` as work.asm, with `includes` beside it, all in memory.
+// Assembles `source` as work.asm, with `includes` beside it, all in memory.
 inline Result AssembleText(const std::string& source,
                            std::map<std::string, std::string> includes = {},
                            const Options& options = {}) {
@@ -28,14 +28,14 @@ inline std::string ReadFile(const std::filesystem::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-/// A file or folder name as a GoogleTest parameter name.
+// A file or folder name as a GoogleTest parameter name.
 inline std::string TestName(std::string name) {
   std::replace_if(
       name.begin(), name.end(), [](unsigned char c) { return !std::isalnum(c); }, '_');
   return name;
 }
 
-/// "80 7F" for the bytes 80h 7Fh.
+// "80 7F" for the bytes 80h 7Fh.
 inline std::string SpacedHex(const std::string& bytes) {
   std::string out;
   for (char byte : bytes)
@@ -43,7 +43,7 @@ inline std::string SpacedHex(const std::string& bytes) {
   return out;
 }
 
-/// The first line where two texts part, for a readable failure.
+// The first line where two texts part, for a readable failure.
 inline std::string FirstDifference(const std::string& expected, const std::string& actual) {
   std::size_t line = 1;
   std::size_t start = 0;

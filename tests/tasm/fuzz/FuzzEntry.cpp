@@ -99,8 +99,8 @@ void CheckAssembly(std::string_view main, std::string_view include) {
   CheckResult(Assemble("work.asm", loader));
 }
 
-/// A scratch folder for the disk loader: a folder and a FIFO among the
-/// names an include may try, removed when the process ends.
+// A scratch folder for the disk loader: a folder and a FIFO among the
+// names an include may try, removed when the process ends.
 class DiskFixture {
  public:
   DiskFixture() {
