@@ -1,6 +1,6 @@
 // Prints how long tasm takes for a generated 20,000-line source.
 #include "tasm/Assembler.h"
-#include "tasm/FileLoader.h"
+#include "MemoryLoader.h"
 
 #include <algorithm>
 #include <chrono>
@@ -72,7 +72,7 @@ std::string GeneratedSource() {
 
 int main() {
   const std::string source = GeneratedSource();
-  tasm::MemoryLoader loader({{"work.asm", source}});
+  MemoryLoader loader({{"work.asm", source}});
   std::vector<double> ms;
   tasm::Result result;
   for (int run = 0; run < kRuns; ++run) {

@@ -38,10 +38,4 @@ std::optional<std::string> DiskLoader::Load(const std::string& name) const {
   return text;
 }
 
-std::optional<std::string> MemoryLoader::Load(const std::string& name) const {
-  auto found = files_.find(name);
-  if (found == files_.end()) return std::nullopt;
-  return found->second;
-}
-
 }  // namespace tasm

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <map>
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace tasm {
 
@@ -27,18 +28,6 @@ class DiskLoader : public FileLoader {
 
  private:
   std::string folder_;
-};
-
-// Serves a fixed set of named texts.
-class MemoryLoader : public FileLoader {
- public:
-  MemoryLoader() = default;
-  explicit MemoryLoader(std::map<std::string, std::string> files) : files_(std::move(files)) {}
-  void Add(const std::string& name, std::string text) { files_[name] = std::move(text); }
-  std::optional<std::string> Load(const std::string& name) const override;
-
- private:
-  std::map<std::string, std::string> files_;
 };
 
 }  // namespace tasm

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "tasm/Assembler.h"
-#include "tasm/FileLoader.h"
+#include "MemoryLoader.h"
 #include "tasm/Text.h"
 
 #include <algorithm>
