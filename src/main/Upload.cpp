@@ -7,6 +7,7 @@
 #include "serial/RSCOM.h"
 #include "TZarn.h"
 #include "TextPane.h"
+#include "upload/UploadProtocol.h"
 #include "ZarnError.h"
 
 namespace {
@@ -33,6 +34,17 @@ void ShowDumpSoFar(TextPane* pane) {
   bar->repaint();
 }
 
+class WorkImage : public upload::Image {
+ public:
+  bool Open() override { return file_.Open(QStringLiteral("work.bin")) == 0; }
+  bool AtEnd() override { return file_.AtEnd(); }
+  std::uint8_t Read() override { return file_.Read(); }
+  void Close() override { file_.Close(); }
+
+ private:
+  ImageFile file_;
+};
+
 }  // namespace
 
 void TZarn::ButtonRunClick(QObject*) {
@@ -41,59 +53,25 @@ void TZarn::ButtonRunClick(QObject*) {
     ClosePort();
     throw ZarnError(RunError(port, OpenFailureReason(port)));
   }
-  // A device that went away stops the upload at the byte in hand, which
-  // stays in the dump like a byte the board refused.
-  const auto stopIfGone = [&](ImageFile& image) {
-    if (!PortDeviceGone()) return;
-    image.Close();
-    ClosePort();
-    throw ZarnError(RunError(port, QLatin1String(kDeviceGone)));
+
+  int line = 0;
+  upload::Dump dump;
+  dump.started = [&] {
+    Memo2->ClearText();
+    line = StartDumpLine(Memo2, QStringLiteral("0000 "));
+  };
+  dump.byteRead = [&](std::uint8_t byte) {
+    Memo2->ReplaceLine(line, Memo2->GetLine(line) + QLatin1Char(' ') + ByteToHex(byte));
+  };
+  dump.byteSent = [&](std::uint16_t sent) {
+    if (sent % kBytesPerLine != 0) return;
+    if (Memo2->LineCount() > kMostLinesKept) Memo2->ClearText();
+    line = StartDumpLine(Memo2, ByteToHex(sent / 256) + ByteToHex(sent % 256) + QLatin1Char(' '));
+    ShowDumpSoFar(Memo2);
   };
 
-  ImageFile image;
-  if (image.Open(QStringLiteral("work.bin")) == 0) {
-    SetRTS(1);
-    DelayMs(10);
-    SetDTR(1);
-    DelayMs(100);
-    SetRTS(0);
-    DelayMs(400);
-
-    std::uint16_t counter = 0;
-    Memo2->ClearText();
-    int line = StartDumpLine(Memo2, QStringLiteral("0000 "));
-    while (!image.AtEnd()) {
-      const std::uint8_t byte = image.Read();
-      Memo2->ReplaceLine(line, Memo2->GetLine(line) + QLatin1Char(' ') + ByteToHex(byte));
-      // 0x00 stops at once: no end sequence, and the port stays open.
-      const std::int32_t answer = ReadByte();
-      if (answer == 0) {
-        image.Close();
-        return;
-      }
-      if (answer < 0) stopIfGone(image);
-      WriteByte(byte);
-      stopIfGone(image);
-      DelayMs(5);
-      ++counter;
-      if (counter % kBytesPerLine == 0) {
-        if (Memo2->LineCount() > kMostLinesKept) Memo2->ClearText();
-        line = StartDumpLine(
-            Memo2, ByteToHex(counter / 256) + ByteToHex(counter % 256) + QLatin1Char(' '));
-        ShowDumpSoFar(Memo2);
-      }
-    }
-    image.Close();
+  WorkImage image;
+  if (upload::Run(image, dump) == upload::Outcome::DeviceGone) {
+    throw ZarnError(RunError(port, QLatin1String(kDeviceGone)));
   }
-
-  DelayMs(10);
-  SetRTS(1);
-  DelayMs(100);
-  SetDTR(0);
-  DelayMs(100);
-  SetRTS(0);
-  DelayMs(100);
-  const bool gone = PortDeviceGone();
-  ClosePort();
-  if (gone) throw ZarnError(RunError(port, QLatin1String(kDeviceGone)));
 }
