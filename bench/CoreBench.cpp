@@ -29,6 +29,8 @@ double Percentile(std::vector<double> values, double p) {
 }
 
 void DelayOvershoot() {
+  serial::PosixCounter counter;
+  serial::UseCounter(&counter);
   StartClock();
   std::vector<double> overshoot;
   for (int i = 0; i < 400; ++i) {
@@ -36,6 +38,7 @@ void DelayOvershoot() {
     DelayMs(5);
     overshoot.push_back(Ms(Clock::now() - start) - 5.0);
   }
+  serial::UseCounter(nullptr);
   std::printf("DelayMs(5) overshoot: median %.4f ms, p99 %.4f ms (%zu runs)\n",
               Percentile(overshoot, 0.5), Percentile(overshoot, 0.99), overshoot.size());
 }

@@ -1,27 +1,34 @@
 #include "SerialSeams.h"
 
-#include "PosixSerialPlatform.h"
+#include <cstdio>
+#include <cstdlib>
+
 #include "RscomState.h"
 
 namespace serial {
 namespace {
-Platform* platformOverride = nullptr;
-Counter* counterOverride = nullptr;
+
+Platform* platformInUse = nullptr;
+Counter* counterInUse = nullptr;
+
+template <typename Layer>
+Layer& HandedIn(Layer* layer, const char* what) {
+  if (layer == nullptr) {
+    std::fprintf(stderr, "the serial driver was given no %s\n", what);
+    std::abort();
+  }
+  return *layer;
+}
+
 }  // namespace
 
-Platform& ActivePlatform() {
-  static PosixSerialPlatform system;
-  return platformOverride != nullptr ? *platformOverride : system;
-}
+Platform& ActivePlatform() { return HandedIn(platformInUse, "serial layer"); }
 
-void UsePlatform(Platform* platform) { platformOverride = platform; }
+Counter& ActiveCounter() { return HandedIn(counterInUse, "counter"); }
 
-Counter& ActiveCounter() {
-  static PosixCounter system;
-  return counterOverride != nullptr ? *counterOverride : system;
-}
+void UsePlatform(Platform* platform) { platformInUse = platform; }
 
-void UseCounter(Counter* counter) { counterOverride = counter; }
+void UseCounter(Counter* counter) { counterInUse = counter; }
 
 Handle CurrentPortHandle() { return rscom::PortHandle; }
 

@@ -2,14 +2,17 @@
 
 #include "SerialPlatform.h"
 
-// Every place where a test reaches under the serial driver and the clock.
+// Where the serial driver and the clock meet what lies under them: zarn's
+// main hands in the operating system's serial layer and counter, a test
+// or a benchmark its own. The routines never run on one of their own choosing.
 namespace serial {
 
-// The serial layer and counter the routines use: the operating system's,
-// unless a test put another in place. Passing nullptr restores the system's.
+// What was handed in; the routines stop the program when nothing was.
 Platform& ActivePlatform();
-void UsePlatform(Platform* platform);
 Counter& ActiveCounter();
+// Hands in the serial layer and the counter that the routines use from now
+// on; they must outlive that use. nullptr takes them back.
+void UsePlatform(Platform* platform);
 void UseCounter(Counter* counter);
 
 // The driver's handle, for tests that check its three states.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "serial/PosixSerialPlatform.h"
 #include "SerialFakes.h"
 
 namespace {
@@ -54,6 +55,14 @@ TEST(Clock, BeforeStartTheCounterTicksAt1193kHz) {
 }
 
 TEST(Clock, RealCounterStartsNearZeroAndNeverGoesBack) {
+  serial::PosixCounter counter;
+  serial::UseCounter(&counter);
+  struct HandBack {
+    ~HandBack() {
+      serial::UseCounter(nullptr);
+      serial::ResetClock();
+    }
+  } handBack;
   serial::ResetClock();
   StartClock();
   double previous = ElapsedMs();
@@ -64,7 +73,6 @@ TEST(Clock, RealCounterStartsNearZeroAndNeverGoesBack) {
     ASSERT_GE(now, previous);
     previous = now;
   }
-  serial::ResetClock();
 }
 
 }  // namespace

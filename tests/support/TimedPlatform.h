@@ -10,7 +10,7 @@
 
 // The operating system's serial layer, noting on the monotonic clock when
 // the program opens the port, changes a line, starts a write and closes
-// the port. It stands under the driver while it lives.
+// the port. It and the system's counter stand under the driver while it lives.
 class TimedPlatform : public serial::PosixSerialPlatform {
  public:
   struct Event {
@@ -20,8 +20,12 @@ class TimedPlatform : public serial::PosixSerialPlatform {
 
   explicit TimedPlatform(Resolver resolve) : PosixSerialPlatform(std::move(resolve)) {
     serial::UsePlatform(this);
+    serial::UseCounter(&counter_);
   }
-  ~TimedPlatform() override { serial::UsePlatform(nullptr); }
+  ~TimedPlatform() override {
+    serial::UsePlatform(nullptr);
+    serial::UseCounter(nullptr);
+  }
   TimedPlatform(const TimedPlatform&) = delete;
   TimedPlatform& operator=(const TimedPlatform&) = delete;
 
@@ -66,5 +70,6 @@ class TimedPlatform : public serial::PosixSerialPlatform {
     events.push_back({std::chrono::duration<double, std::milli>(now).count(), what});
   }
 
+  serial::PosixCounter counter_;
   std::size_t writes_ = 0;
 };
