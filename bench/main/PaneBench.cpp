@@ -1,10 +1,5 @@
-// Prints the timing figures of the clock, the serial driver and the panes.
-#include <pty.h>
-#include <sys/prctl.h>
-#include <unistd.h>
-
+// Prints what the results pane costs: the dump's line update and loading a listing.
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -12,9 +7,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "serial/SerialSeams.h"
-#include "serial/PosixSerialPlatform.h"
-#include "serial/RSCOM.h"
 #include "main/TextPane.h"
 
 namespace {
@@ -26,44 +18,6 @@ double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(
 double Percentile(std::vector<double> values, double p) {
   std::sort(values.begin(), values.end());
   return values[static_cast<std::size_t>(p * static_cast<double>(values.size() - 1))];
-}
-
-void DelayOvershoot() {
-  serial::PosixCounter counter;
-  serial::UseCounter(&counter);
-  StartClock();
-  std::vector<double> overshoot;
-  for (int i = 0; i < 400; ++i) {
-    const auto start = Clock::now();
-    DelayMs(5);
-    overshoot.push_back(Ms(Clock::now() - start) - 5.0);
-  }
-  serial::UseCounter(nullptr);
-  std::printf("DelayMs(5) overshoot: median %.4f ms, p99 %.4f ms (%zu runs)\n",
-              Percentile(overshoot, 0.5), Percentile(overshoot, 0.99), overshoot.size());
-}
-
-void SilentReadTimeout() {
-  int master = -1;
-  int slave = -1;
-  char name[256] = {};
-  if (openpty(&master, &slave, name, nullptr, nullptr) != 0) return;
-  const std::string path = name;
-  serial::PosixSerialPlatform platform([&](const std::string&) { return path; });
-  serial::UsePlatform(&platform);
-  OpenPort("COM1:9600,N,8,2");
-  std::vector<double> waits;
-  for (int i = 0; i < 200; ++i) {
-    const auto start = Clock::now();
-    ReadByte();
-    waits.push_back(Ms(Clock::now() - start));
-  }
-  ClosePort();
-  serial::UsePlatform(nullptr);
-  close(master);
-  close(slave);
-  std::printf("ReadByte on a silent pseudo-terminal: median %.3f ms, p99 %.3f ms (floor 11 ms)\n",
-              Percentile(waits, 0.5), Percentile(waits, 0.99));
 }
 
 void ReplaceAndGetOnTheResultsPane() {
@@ -107,12 +61,8 @@ void LoadListing() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  // As zarn's main sets it, so that the waits measure what the program sees.
-  prctl(PR_SET_TIMERSLACK, 1000UL, 0, 0, 0);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
-  DelayOvershoot();
-  SilentReadTimeout();
   ReplaceAndGetOnTheResultsPane();
   LoadListing();
   return 0;
