@@ -227,16 +227,20 @@ class Assemble : public Commands {
 };
 
 TEST_F(Assemble, ShowsTheListingWhateverTheExitCode) {
-  for (const char* exitCode : {"0", "1", "4"}) {
+  for (const char* exitCode : {"1", "4", "0"}) {
+    for (const char* name : {"work.lst", "args.txt", "cwd.txt", "seen.asm"})
+      QFile::remove(At("@/work/") + name);
     qputenv("STANDIN_EXIT", exitCode);
-    w.Memo1->setPlainText(QStringLiteral("mov a,#1\n"));
+    const QString source = QStringLiteral("mov a,#%1").arg(QLatin1String(exitCode));
+    w.Memo1->setPlainText(source + "\n");
+    w.Memo2->setPlainText(QStringLiteral("Results"));
     ModalBoxCatcher catcher;
     w.ButtonCompile->click();
     EXPECT_TRUE(catcher.boxes.empty()) << exitCode;
-    EXPECT_EQ(Lines(w.Memo2), (std::vector<QString>{"listing of", "mov a,#1"})) << exitCode;
+    EXPECT_EQ(Lines(w.Memo2), (std::vector<QString>{"listing of", source})) << exitCode;
     EXPECT_EQ(Work("args.txt"), QByteArray("[-51][-b][work.asm][work.bin]"));
     EXPECT_EQ(Work("cwd.txt"), QFile::encodeName(At("@/work")) + "\n");
-    EXPECT_EQ(Work("seen.asm"), QByteArray("mov a,#1\r\n"));
+    EXPECT_EQ(Work("seen.asm"), source.toLatin1() + "\r\n");
   }
 }
 
