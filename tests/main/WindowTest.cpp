@@ -248,15 +248,24 @@ INSTANTIATE_TEST_SUITE_P(Transitions, PortSelection,
                          RowName);
 
 TEST(PortSelection, WithoutALine1TheStatusIsLostButThePortIsStillSet) {
-  TestProgram program({"COM2"});
-  TZarn& w = *program.window;
-  w.show();
-  w.Memo2->ClearText();
-  program.fakes.port.present = {};
-  QTest::mouseClick(w.RadioButtonCOM1, Qt::LeftButton);
-  EXPECT_EQ(w.Memo2->Text(), QString());
-  EXPECT_EQ(SelectedPort, 2);
-  EXPECT_EQ(program.fakes.port.OpenHandles(), 0u);
+  const struct {
+    const char* name;
+    std::set<std::string> ports;
+    int selectedPort;
+  } cases[] = {{"Com1Opens", {"COM1"}, 1}, {"Com1Fails", {}, 2}};
+  for (const auto& c : cases) {
+    TestProgram program({"COM2"});
+    TZarn& w = *program.window;
+    w.show();
+    w.Memo2->ClearText();
+    program.fakes.port.present = c.ports;
+    program.fakes.port.calls.clear();
+    QTest::mouseClick(w.RadioButtonCOM1, Qt::LeftButton);
+    EXPECT_EQ(w.Memo2->Text(), QString()) << c.name;
+    EXPECT_EQ(SelectedPort, c.selectedPort) << c.name;
+    EXPECT_EQ(program.fakes.port.CallsLike({"open"}), Calls{"open COM1"}) << c.name;
+    EXPECT_EQ(program.fakes.port.OpenHandles(), 0u) << c.name;
+  }
 }
 
 TEST(PortSelection, HintNamesTheDeviceAndWhyTheLastTestFailed) {
