@@ -48,8 +48,7 @@ void TZarn::CreateControls(FileDialogs& dialogs) {
   setObjectName(QStringLiteral("Zarn"));
   setWindowTitle(QStringLiteral("Morvane Zarn"));
   setWindowIcon(QIcon(QStringLiteral(":/zarn.svg")));
-  const QFont windowFont = WindowFont();
-  setFont(windowFont);
+  setFont(WindowFont());
 
   ButtonOpen = Make<QPushButton>(this, "ButtonOpen", QStringLiteral("Open"));
   ButtonSave = Make<QPushButton>(this, "ButtonSave", QStringLiteral("Save"));
@@ -71,30 +70,39 @@ void TZarn::CreateControls(FileDialogs& dialogs) {
   ShortcutNextError = new QShortcut(QKeySequence(Qt::Key_F4), this);
   ShortcutPreviousError = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F4), this);
 
-  const struct {
-    QWidget* control;
-    QRect designed;
-  } placements[] = {
+  placements_ = {
       {ButtonOpen, {8, 8, 65, 25}},        {ButtonSave, {80, 8, 65, 25}},
       {ButtonSaveAs, {152, 8, 65, 25}},    {ButtonCompile, {224, 8, 65, 25}},
       {ButtonRun, {296, 8, 65, 25}},       {RadioButtonCOM1, {400, 16, 73, 9}},
       {RadioButtonCOM2, {464, 16, 65, 9}}, {Memo1, {8, 48, 297, 369}},
       {Memo2, {312, 48, 433, 369}},
   };
-  const int textHeight = QFontMetrics(windowFont).height();
   QWidget* previous = nullptr;
-  for (const auto& placement : placements) {
-    placement.control->setGeometry(ScaledRect(placement.designed, textHeight));
-    if (previous != nullptr) setTabOrder(previous, placement.control);
-    previous = placement.control;
+  for (const auto& [control, designed] : placements_) {
+    if (previous != nullptr) setTabOrder(previous, control);
+    previous = control;
   }
-  const QRect window = ScaledRect(kDesignedWindow, textHeight);
   move(kDesignedWindow.topLeft());
-  resize(window.size());
+  PlaceControls();
 
   KeepTabStopOnChecked();
   RadioButtonCOM1->installEventFilter(this);
   RadioButtonCOM2->installEventFilter(this);
+}
+
+void TZarn::PlaceControls() {
+  const int textHeight = QFontMetrics(font()).height();
+  if (placements_.empty() || textHeight == placedAt_) return;
+  placedAt_ = textHeight;
+  for (const auto& [control, designed] : placements_) {
+    control->setGeometry(ScaledRect(designed, textHeight));
+  }
+  resize(ScaledRect(kDesignedWindow, textHeight).size());
+}
+
+void TZarn::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::FontChange) PlaceControls();
+  QWidget::changeEvent(event);
 }
 
 void TZarn::ConnectHandlers() {

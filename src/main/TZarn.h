@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QRect>
 #include <QWidget>
 #include <array>
+#include <utility>
+#include <vector>
 
 #include "serial/SerialPlatform.h"
 
@@ -53,9 +56,13 @@ class TZarn : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void CreateControls(FileDialogs& dialogs);
+  // Positions and sizes follow the window's text height, also when its
+  // font changes.
+  void PlaceControls();
   void ConnectHandlers();
   // OpenPort, remembering for the port's hint why it failed.
   bool OpenPortNoting(int port, const char* mode);
@@ -76,6 +83,8 @@ class TZarn : public QWidget {
   // results pane's line that named it.
   void GoToSourceLine(int resultsLine, int sourceLine);
 
+  std::vector<std::pair<QWidget*, QRect>> placements_;  // designed at kDesignTextHeight
+  int placedAt_ = 0;                                    // the text height placed for
   std::array<serial::OpenFailure, 2> lastFailure_{};
   std::array<bool, 2> lastTestFailed_{};
   // The results pane's line last gone to; -1 after a listing was loaded.

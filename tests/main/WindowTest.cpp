@@ -65,6 +65,16 @@ TEST(Window, LayoutCaptionsAndFirstTexts) {
     }
     previous = c.control;
   }
+  // Another text height, as other fonts give.
+  QFont larger = w.font();
+  larger.setPixelSize(22);
+  w.setFont(larger);
+  const int largerHeight = QFontMetrics(w.font()).height();
+  ASSERT_NE(largerHeight, textHeight);
+  for (const auto& c : controls) {
+    EXPECT_EQ(c.control->geometry(), ScaledRect(c.designed, largerHeight)) << c.name;
+  }
+  EXPECT_EQ(w.size(), ScaledRect({0, 0, 750, 420}, largerHeight).size());
   EXPECT_FALSE(w.RadioButtonCOM1->isChecked());
   EXPECT_TRUE(w.RadioButtonCOM2->isChecked());
   EXPECT_EQ(w.Memo1->Text(), QStringLiteral("Editor\r\n"));
