@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <time.h>
+
 #include <cmath>
 #include <limits>
 
@@ -54,7 +56,33 @@ TEST(Clock, BeforeStartTheCounterTicksAt1193kHz) {
   EXPECT_DOUBLE_EQ(ElapsedMs(), 1000000 * 0.000838);
 }
 
-TEST(Clock, RealCounterStartsNearZeroAndNeverGoesBack) {
+// A counter at 10 MHz, far from zero, that moves only when told to.
+class TenMegahertz : public serial::Counter {
+ public:
+  std::int64_t Frequency() override { return 10000000; }
+  std::int64_t Now() override { return now; }
+  std::int64_t now = 70000000000000;
+};
+
+TEST(Clock, StartedClockCountsInTheCountersFrequency) {
+  SerialFakes fakes;
+  TenMegahertz counter;
+  serial::UseCounter(&counter);
+  StartClock();
+  EXPECT_EQ(ElapsedMs(), 0.0);
+  counter.now += 25000;
+  EXPECT_DOUBLE_EQ(ElapsedMs(), 2.5);
+}
+
+double MonotonicMs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// Each reading of the system's counter lies between two readings of the
+// monotonic clock taken around it, however long the machine makes it wait.
+TEST(Clock, SystemCounterFollowsTheMonotonicClock) {
   serial::PosixCounter counter;
   serial::UseCounter(&counter);
   struct HandBack {
@@ -64,12 +92,17 @@ TEST(Clock, RealCounterStartsNearZeroAndNeverGoesBack) {
     }
   } handBack;
   serial::ResetClock();
+  const double startedAfter = MonotonicMs();
   StartClock();
-  double previous = ElapsedMs();
-  EXPECT_GE(previous, 0.0);
-  EXPECT_LT(previous, 50.0);
+  const double startedBefore = MonotonicMs();
+  constexpr double kRounding = 1e-6;
+  double previous = 0.0;
   for (int i = 0; i < 100000; ++i) {
+    const double before = MonotonicMs();
     const double now = ElapsedMs();
+    const double after = MonotonicMs();
+    ASSERT_GE(now, before - startedBefore - kRounding);
+    ASSERT_LE(now, after - startedAfter + kRounding);
     ASSERT_GE(now, previous);
     previous = now;
   }
