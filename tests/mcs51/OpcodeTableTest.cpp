@@ -39,15 +39,27 @@ TEST(OpcodeTable, EveryOpcodeHasTheDataSheetLengthAndCycles) {
   }
 }
 
+// Where the program counter goes from 0100h with zero operand bytes: past
+// the instruction, as a relative jump by 0 goes too, taken or not; to the
+// 2 KiB page's start for AJMP and ACALL; to 0000h for LJMP, LCALL, JMP @A+DPTR
+// and for RET and RETI from a stack of zeros.
+int ExpectedPc(int opcode) {
+  if ((opcode & 0x0F) == 0x01) return (opcode & 0xE0) << 3;
+  if (opcode == 0x02 || opcode == 0x12 || opcode == 0x22 || opcode == 0x32 || opcode == 0x73)
+    return 0x0000;
+  return 0x0100 + Expected(kLengths, opcode);
+}
+
 // Each opcode, run once from a reset core, takes its cycles and leaves the
-// program counter inside the code space it can reach.
-TEST(OpcodeTable, EveryOpcodeRunsInItsCycles) {
+// program counter where the instruction sends it.
+TEST(OpcodeTable, EveryOpcodeRunsInItsCyclesToItsNextAddress) {
   for (int opcode = 0; opcode < 256; ++opcode) {
     mcs51::Core core;
     const std::uint8_t bytes[3] = {static_cast<std::uint8_t>(opcode), 0, 0};
     core.LoadCode(0x0100, bytes, sizeof bytes);
     core.SetPc(0x0100);
     EXPECT_EQ(core.Step(), Expected(kCycles, opcode)) << std::hex << opcode;
+    EXPECT_EQ(core.Pc(), ExpectedPc(opcode)) << std::hex << opcode;
   }
 }
 
