@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "ModemLineSpy.h"
 #include "serial/SerialSeams.h"
@@ -172,11 +173,12 @@ TEST_P(HeldPort, IsRefusedWithoutTouchingTheHoldersLineOrSettings) {
   cfsetospeed(&holders, B2400);
   ASSERT_EQ(tcsetattr(slave_, TCSANOW, &holders), 0);
   ASSERT_EQ(tcgetattr(slave_, &holders), 0);
-  Holder holder(slavePath_, c.lock, c.exclusive);
-  ASSERT_GT(holder.Pid(), 0);
+  std::optional<Holder> holder;
+  holder.emplace(slavePath_, c.lock, c.exclusive);
+  ASSERT_GT(holder->Pid(), 0);
   if (c.lockFile != LockFile::None) {
     std::ofstream file(LockFilePath());
-    const std::string pid = std::to_string(holder.Pid());
+    const std::string pid = std::to_string(holder->Pid());
     file << (c.lockFile == LockFile::Uucp ? std::string(10 - pid.size(), ' ') + pid + "\n"
                                           : pid + "\nminicom\nlab-pc\n");
   }
@@ -191,6 +193,11 @@ TEST_P(HeldPort, IsRefusedWithoutTouchingTheHoldersLineOrSettings) {
   termios after{};
   ASSERT_EQ(tcgetattr(slave_, &after), 0);
   EXPECT_EQ(std::memcmp(&after, &holders, sizeof after), 0) << "the holder's settings stay";
+
+  // Exclusive use outlives the holder here: this test keeps the terminal open.
+  if (c.exclusive) return;
+  holder.reset();
+  EXPECT_TRUE(OpenPort("COM1:9600,N,8,2")) << "free again once the holder is gone";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -226,16 +233,6 @@ TEST_F(PtyPort, PortHeldByOneProgramIsRefusedToAnother) {
   serial::PosixSerialPlatform otherProgram([this](const std::string&) { return slavePath_; });
   EXPECT_EQ(otherProgram.Open("COM1"), serial::kInvalidHandle);
   EXPECT_EQ(otherProgram.LastOpenFailure(), serial::OpenFailure::InUse);
-  ClosePort();
-
-  const int terminal = open(slavePath_.c_str(), O_RDWR | O_NOCTTY);
-  ASSERT_GE(terminal, 0);
-  ASSERT_EQ(flock(terminal, LOCK_EX | LOCK_NB), 0);
-  EXPECT_FALSE(OpenPort("COM1:9600,N,8,2"));
-  EXPECT_EQ(LastOpenFailure(), serial::OpenFailure::InUse);
-  EXPECT_EQ(serial::CurrentPortHandle(), serial::kInvalidHandle);
-  close(terminal);
-  EXPECT_TRUE(OpenPort("COM1:9600,N,8,2"));
 }
 
 TEST_F(PtyPort, ExclusiveUseEndsWithTheClose) {
