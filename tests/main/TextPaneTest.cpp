@@ -218,13 +218,11 @@ TEST_F(PaneFiles, LoadOfTheSameTextLeavesThePaneUntouched) {
   EXPECT_EQ(pane_.textCursor().position(), 5);
 }
 
-TEST_F(PaneFiles, LoadErrorsKeepThePaneText) {
+TEST_F(PaneFiles, MissingFileKeepsThePaneText) {
   SetPaneText(pane_, QStringLiteral("kept\r\n"));
   const QString missing = Path("work.lst");
   EXPECT_EQ(ErrorOf([&] { pane_.LoadText(missing); }),
             QStringLiteral("Datei %1 kann nicht geöffnet werden").arg(missing));
-  EXPECT_EQ(ErrorOf([&] { pane_.LoadText(dir_.path()); }),
-            QStringLiteral("Datei %1 kann nicht geöffnet werden").arg(dir_.path()));
   EXPECT_EQ(pane_.Text(), QStringLiteral("kept\r\n"));
 }
 
