@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "CoreState.h"
+#include "TableRows.h"
 
 namespace {
 
@@ -128,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                         {Psw(0x84), A(0x45)},
                         {A(0xA5), Psw(0x84)},
                         1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName);
 
 INSTANTIATE_TEST_SUITE_P(
     Logic, Instruction,
@@ -151,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
         InstructionCase{
             "RrcCarryToBitSeven", {0x13}, {Psw(0x80), A(0x00)}, {A(0x80), Psw(0x01)}, 1},
         InstructionCase{"Swap", {0xC4}, {A(0x5A)}, {A(0xA5)}, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName);
 
 INSTANTIATE_TEST_SUITE_P(
     Bits, Instruction,
@@ -184,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
             "JbcTimerFlag", {0x10, 0x8D, 0x10}, {D(0x88, 0x30)}, {D(0x88, 0x10), Pc(0x0113)}, 2},
         InstructionCase{"JbBackward", {0x20, 0xE0, 0xFD}, {A(0x01)}, {Pc(0x0100)}, 2},
         InstructionCase{"JnbSetFallsThrough", {0x30, 0xE0, 0xFD}, {A(0x01)}, {Pc(0x0103)}, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName);
 
 INSTANTIATE_TEST_SUITE_P(
     Branch, Instruction,
@@ -251,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(
                         {Psw(0xC4), B(0x01)},
                         {B(0x00), Psw(0xC4)},
                         2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName);
 
 INSTANTIATE_TEST_SUITE_P(
     Transfer, Instruction,
@@ -309,7 +310,7 @@ INSTANTIATE_TEST_SUITE_P(
                         {A(0x36), R(0, 0x20), D(0x20, 0x75)},
                         {A(0x35), D(0x20, 0x76)},
                         1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName);
 
 // Internal RAM above 7Fh: an 8052 holds it behind @Ri and the stack; the
 // direct addresses there stay the SFRs.
@@ -332,7 +333,7 @@ INSTANTIATE_TEST_SUITE_P(UpperRam, Instruction,
                                                            {A(0xFF)},
                                                            1,
                                                            false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         RowName);
 
 // An image runs off the end of the code space past the load address: what
 // fits is kept, nothing wraps round to 0000h.
@@ -361,6 +362,6 @@ INSTANTIATE_TEST_SUITE_P(Images, LoadCode,
                                            LoadCase{"PastFFFF", 0xFFFE, 4, 2},
                                            LoadCase{"LargerThanTheCodeSpace", 0x8000, 0x10001,
                                                     0x8000}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         RowName);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CoreState.h"
+#include "TableRows.h"
 
 namespace {
 
@@ -122,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
             {D(kTh2, 0xFF), D(kTl2, 0xF2), D(kT2con, 0x14)},
             0,
             true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName);
 
 // Code at 0100h: MOV IE,#.. then NOPs; handlers at their vectors.
 std::vector<std::uint8_t> EnableThenNops(std::uint8_t ie) {
@@ -238,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {Pc(0x0023)},
                   0,
                   true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName);
 
 // MOV SBUF,A then JNB TI,$: one frame of ten bits at 9600 baud from a
 // 11.0592 MHz clock is 960 machine cycles, half with SMOD.
@@ -273,6 +274,6 @@ INSTANTIATE_TEST_SUITE_P(Baud, SerialFrame,
                                            SerialCase{"Mode2Reload1200", 0x20, 0xE8, 0x00, 7680},
                                            SerialCase{"Timer2BaudRate9600", 0x00, 0x00, 0x80, 960,
                                                       0x14, 0xFFDC}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         RowName);
 
 }  // namespace
