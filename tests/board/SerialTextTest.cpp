@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "SerialText.h"
+#include "TableRows.h"
 
 namespace {
 
@@ -38,6 +39,6 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"LongLinesWrap", "abcdefgh", 10, 3, {"abc", "def", "gh"}},
                       TextCase{"OnlyTheLastRows", "1\n2\nabcdef", 3, 4, {"2", "abcd", "ef"}},
                       TextCase{"NoRows", "abc", 0, 80, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName);
 
 }  // namespace
