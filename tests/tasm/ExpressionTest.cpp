@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "TableRows.h"
+
 namespace {
 
 class Labels : public tasm::SymbolScope {
@@ -85,10 +87,7 @@ const ExpressionCase kExpressionCases[] = {
     {"OperatorWithoutValueAtTheEnd", "(1+", 1, {I::MissingValue}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rules, Expression, testing::ValuesIn(kExpressionCases),
-                         [](const testing::TestParamInfo<ExpressionCase>& info) {
-                           return info.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Rules, Expression, testing::ValuesIn(kExpressionCases), RowName);
 
 TEST(ExpressionLimits, DeepNestingStopsWithOneError) {
   for (std::string deep : {std::string(100000, '('), std::string(100000, '-') + "1"}) {

@@ -1,3 +1,4 @@
+#include "TableRows.h"
 #include "TasmProcess.h"
 #include "TestSupport.h"
 
@@ -63,10 +64,7 @@ const UnreadableInclude kUnreadable[] = {
     {"Fifo", "fifo.inc"},   {"Device", "/dev/zero"}, {"MissingFile", "missing.inc"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Files, IncludeOfNoRegularFile, testing::ValuesIn(kUnreadable),
-                         [](const testing::TestParamInfo<UnreadableInclude>& info) {
-                           return info.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Files, IncludeOfNoRegularFile, testing::ValuesIn(kUnreadable), RowName);
 
 TEST(DiskLoader, FileOverTheSizeLimitDoesNotLoad) {
   ScratchDir scratch;

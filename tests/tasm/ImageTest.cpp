@@ -1,3 +1,4 @@
+#include "TableRows.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -93,10 +94,8 @@ const ImageCase kDirectiveCases[] = {
      "Forward reference in equate: (b)"},
 };
 
-auto caseName = [](const testing::TestParamInfo<ImageCase>& info) { return info.param.name; };
-
-INSTANTIATE_TEST_SUITE_P(EncodingRules, Image, testing::ValuesIn(kEncodingCases), caseName);
-INSTANTIATE_TEST_SUITE_P(Directives, Image, testing::ValuesIn(kDirectiveCases), caseName);
+INSTANTIATE_TEST_SUITE_P(EncodingRules, Image, testing::ValuesIn(kEncodingCases), RowName);
+INSTANTIATE_TEST_SUITE_P(Directives, Image, testing::ValuesIn(kDirectiveCases), RowName);
 
 // Found by the fuzzer: twenty self-inclusions took 20^8 passes over the file.
 TEST(Include, SelfInclusionIsRefused) {

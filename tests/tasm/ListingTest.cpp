@@ -1,3 +1,4 @@
+#include "TableRows.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -86,10 +87,7 @@ const ListingCase kListingCases[] = {
      nullptr, "work.asm line 0002: Duplicate label: (x)\n"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Layout, Listing, testing::ValuesIn(kListingCases),
-                         [](const testing::TestParamInfo<ListingCase>& info) {
-                           return info.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Layout, Listing, testing::ValuesIn(kListingCases), RowName);
 
 TEST(ListingTables, LabelAndHexTablesComeBeforeTheClosingLine) {
   tasm::Options options;

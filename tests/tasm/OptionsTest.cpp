@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "TableRows.h"
+
 namespace {
 
 TEST(CommandLine, FixedCallOfTheProgram) {
@@ -27,13 +29,13 @@ TEST_P(DerivedNames, CutAtTheFirstDotOfTheFileName) {
   EXPECT_EQ(tasm::DerivedName(GetParam().source, ".lst"), GetParam().listing);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, DerivedNames,
-    testing::Values(NameCase{"Plain", "work.asm", "work.lst"},
-                    NameCase{"TwoDots", "my.prog.asm", "my.lst"},
-                    NameCase{"NoExtension", "noext", "noext.lst"},
-                    NameCase{"DotInFolder", "../v1.2/prog.asm", "../v1.2/prog.lst"}),
-    [](const testing::TestParamInfo<NameCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Names, DerivedNames,
+                         testing::Values(NameCase{"Plain", "work.asm", "work.lst"},
+                                         NameCase{"TwoDots", "my.prog.asm", "my.lst"},
+                                         NameCase{"NoExtension", "noext", "noext.lst"},
+                                         NameCase{"DotInFolder", "../v1.2/prog.asm",
+                                                  "../v1.2/prog.lst"}),
+                         RowName);
 
 TEST(CommandLine, OptionsReachTheAssembly) {
   tasm::CommandLine line = tasm::ParseCommandLine(

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "TableRows.h"
+
 namespace {
 
 using Kind = tasm::Preprocessor::Kind;
@@ -62,10 +64,7 @@ const ExpansionCase kExpansionCases[] = {
     {"DotPrefixWorksToo", {".define N 4", " .db N"}, " .db 4"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Macros, Expansion, testing::ValuesIn(kExpansionCases),
-                         [](const testing::TestParamInfo<ExpansionCase>& info) {
-                           return info.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Macros, Expansion, testing::ValuesIn(kExpansionCases), RowName);
 
 TEST(Preprocessor, ConditionalsNestAndMarkWhatTheySkip) {
   auto results = Preprocess({
