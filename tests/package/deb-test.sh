@@ -1,13 +1,14 @@
 #!/bin/bash
 # Builds the Debian package of a build with cpack and checks, without
-# installing it, its name, files, desktop entry and declared dependencies:
-# every library the programs link must come with a package it depends on.
+# installing it, its name, files, desktop entry, hardening and declared
+# dependencies: every library the programs link must come with a package it
+# depends on.
 #   deb-test.sh BUILD
 set -u
 build=$(realpath "$1")
 skip() { echo "SKIP: $*"; exit 77; }
 fail() { echo "FAIL: $*"; exit 1; }
-for tool in cpack dpkg-deb dpkg-query objdump ldd; do
+for tool in cpack dpkg-deb dpkg-query objdump readelf ldd; do
   command -v "$tool" >/dev/null || skip "$tool is not installed"
 done
 
@@ -21,7 +22,9 @@ echo "ok: $(basename "$deb")"
 files=$(dpkg-deb -c "$deb" | awk '{ print $6 }')
 for file in ./usr/bin/zarn ./usr/bin/tasm.exe ./usr/bin/zarn-board \
             ./usr/share/applications/zarn.desktop ./usr/share/icons/hicolor/scalable/apps/zarn.svg \
-            ./usr/share/doc/zarn/copyright; do
+            ./usr/share/doc/zarn/copyright ./usr/share/doc/zarn/changelog.gz \
+            ./usr/share/man/man1/zarn.1.gz ./usr/share/man/man1/tasm.exe.1.gz \
+            ./usr/share/man/man1/zarn-board.1.gz ./usr/share/metainfo/org.morvanezarn.zarn.metainfo.xml; do
   grep -qx -- "$file" <<<"$files" || fail "$file is not in the package"
 done
 echo "ok: files"
@@ -31,6 +34,17 @@ entry="$work/root/usr/share/applications/zarn.desktop"
 [ "$(sed -n 's/^Exec=//p' "$entry")" = /usr/bin/zarn ] || fail "the entry starts $(grep ^Exec= "$entry")"
 [ "$(sed -n 's/^Icon=//p' "$entry")" = zarn ] || fail "the entry's icon is $(grep ^Icon= "$entry")"
 echo "ok: desktop entry"
+
+# Hardened and stripped as Debian wants every program: a position-independent
+# executable, bound at start with a read-only relocation table, no .comment.
+for program in zarn tasm.exe zarn-board; do
+  file="$work/root/usr/bin/$program"
+  readelf -h "$file" | grep -q 'Type: *DYN' || fail "$program is not position-independent"
+  readelf -d "$file" | grep -q 'FLAGS.*BIND_NOW' || fail "$program is not bound at start"
+  readelf -lW "$file" | grep -q GNU_RELRO || fail "$program has no read-only relocations"
+  ! readelf -SW "$file" | grep -qE '\.comment|\.debug' || fail "$program is not stripped"
+done
+echo "ok: hardened and stripped"
 
 depends=$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//')
 needed=$(for program in zarn tasm.exe zarn-board; do
