@@ -1,9 +1,11 @@
 // Runs two programs on the 8051 core, unpaced, in slices as the board's
 // fast run takes them, and prints how fast each goes: machine cycles a
 // second and the multiple of real time for an 8051 at 11.0592 MHz
-// (921,600 machine cycles a second).
+// (921,600 machine cycles a second). Time is the thread's processor time, so
+// that other work on the machine does not count.
+#include <time.h>
+
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -67,16 +69,21 @@ struct Figure {
   long portChanges;
 };
 
+double ProcessorSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 Figure OneRun(const Program& program) {
   mcs51::Core core;
   for (const Chunk& chunk : program.code)
     core.LoadCode(chunk.at, chunk.bytes.data(), chunk.bytes.size());
   Counter counter;
   core.SetListener(&counter);
-  const auto start = std::chrono::steady_clock::now();
+  const double start = ProcessorSeconds();
   while (core.Cycles() < kCyclesPerRun) core.Run(kSliceCycles);
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double seconds = ProcessorSeconds() - start;
   return {static_cast<double>(core.Cycles()) / seconds, counter.bytesSent, counter.portChanges};
 }
 

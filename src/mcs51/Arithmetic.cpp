@@ -38,11 +38,11 @@ void SubbFamily(Core& core, std::uint8_t opcode) {
 }
 
 void IncFamily(Core& core, std::uint8_t opcode) {
-  SetPlace(core, opcode, static_cast<std::uint8_t>(Place(core, opcode) + 1));
+  SetPlace(core, opcode, static_cast<std::uint8_t>(PlaceLatch(core, opcode) + 1));
 }
 
 void DecFamily(Core& core, std::uint8_t opcode) {
-  SetPlace(core, opcode, static_cast<std::uint8_t>(Place(core, opcode) - 1));
+  SetPlace(core, opcode, static_cast<std::uint8_t>(PlaceLatch(core, opcode) - 1));
 }
 
 void IncDptr(Core& core, std::uint8_t) {

@@ -6,7 +6,7 @@ namespace mcs51 {
 // B2/B3 CPL, C2/C3 CLR, D2/D3 SETB; even: a bit, odd: C.
 void SetBitFamily(Core& core, std::uint8_t opcode) {
   const bool onCarry = (opcode & 1) != 0;
-  const bool now = onCarry ? core.Carry() : core.Bit(core.Operand1());
+  const bool now = onCarry ? core.Carry() : core.BitLatch(core.Operand1());
   const bool next = opcode >= 0xD0 ? true : opcode >= 0xC0 ? false : !now;
   if (onCarry) {
     core.SetCarry(next);

@@ -58,9 +58,10 @@ void ConditionalJump(Core& core, std::uint8_t opcode) {
   if (taken) JumpRelative(core, core.Operand1());
 }
 
-// 10 JBC (clears the bit it jumps on), 20 JB, 30 JNB.
+// 10 JBC (clears the bit it jumps on, reading a port's latch), 20 JB, 30 JNB.
 void BitJump(Core& core, std::uint8_t opcode) {
-  const bool set = core.Bit(core.Operand1());
+  const bool set =
+      opcode == 0x10 ? core.BitLatch(core.Operand1()) : core.Bit(core.Operand1());
   if (opcode == 0x30 ? set : !set) return;
   if (opcode == 0x10) core.SetBit(core.Operand1(), false);
   JumpRelative(core, core.Operand2());
@@ -82,7 +83,7 @@ void CompareJump(Core& core, std::uint8_t opcode) {
 
 // D5 direct,rel; D8-DF Rn,rel.
 void DecrementJump(Core& core, std::uint8_t opcode) {
-  const std::uint8_t value = static_cast<std::uint8_t>(Place(core, opcode) - 1);
+  const std::uint8_t value = static_cast<std::uint8_t>(PlaceLatch(core, opcode) - 1);
   SetPlace(core, opcode, value);
   if (value != 0) JumpRelative(core, opcode == 0xD5 ? core.Operand2() : core.Operand1());
 }

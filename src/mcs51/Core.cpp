@@ -40,7 +40,10 @@ void Core::Reset() {
   sendBusy_ = false;
   receiveBusy_ = false;
   receiveQueue_.clear();
+  countedTo_ = cycles_;
   UpdateTiming();
+  FollowLevelRequests();
+  Replan();
 }
 
 std::size_t Core::LoadCode(std::uint16_t at, const std::uint8_t* bytes, std::size_t count) {
@@ -49,38 +52,86 @@ std::size_t Core::LoadCode(std::uint16_t at, const std::uint8_t* bytes, std::siz
   return fits;
 }
 
-std::uint64_t Core::Run(std::uint64_t cycles) {
-  const std::uint64_t start = cycles_;
-  const std::uint64_t end = cycles_ + cycles;
-  while (cycles_ < end) Step();
-  return cycles_ - start;
-}
-
-int Core::Step() {
-  // Power-down stops the oscillator until a reset; idle stops only the CPU,
-  // until an interrupt.
-  if ((SfrByte(kPcon) & kPowerDown) != 0) {
-    ++cycles_;
-    return 1;
-  }
-  if ((SfrByte(kPcon) & kIdle) != 0) {
-    Advance(1);
-    return 1 + ((SfrByte(kIe) & kEa) != 0 ? TakeInterrupt() : 0);
-  }
+inline void Core::Execute() {
   const std::uint8_t opcode = code_[pc_];
   operand1_ = code_[static_cast<std::uint16_t>(pc_ + 1)];
   operand2_ = code_[static_cast<std::uint16_t>(pc_ + 2)];
   const Opcode& row = OpcodeRow(opcode);
   pc_ = static_cast<std::uint16_t>(pc_ + row.length);
   row.handler(*this, opcode);
-  int cycles = row.cycles;
-  Advance(cycles);
+  cycles_ += row.cycles;
+}
+
+inline void Core::AfterInstruction() {
+  if (cycles_ >= nextEvent_) Settle();
+  if (!pollInterrupts_) return;
   if (holdInterrupt_) {
     holdInterrupt_ = false;
-  } else if ((SfrByte(kIe) & kEa) != 0) {
-    cycles += TakeInterrupt();
+    return;
   }
-  return cycles;
+  PollInterrupts();
+}
+
+std::uint64_t Core::Run(std::uint64_t cycles) {
+  const std::uint64_t start = cycles_;
+  const std::uint64_t end = cycles_ + cycles;
+  while (cycles_ < end) {
+    if ((SfrByte(kPcon) & (kIdle | kPowerDown)) != 0) {
+      Wait(end);
+      continue;
+    }
+    // Between events, with no interrupt to look for, instructions run back
+    // to back until one changes that.
+    stopAt_ = pollInterrupts_ ? cycles_ + 1 : std::min(end, nextEvent_);
+    do {
+      Execute();
+    } while (cycles_ < stopAt_);
+    AfterInstruction();
+  }
+  return cycles_ - start;
+}
+
+int Core::Step() {
+  const std::uint64_t start = cycles_;
+  if ((SfrByte(kPcon) & (kIdle | kPowerDown)) != 0) {
+    Wait(cycles_ + 1);
+  } else {
+    Execute();
+    AfterInstruction();
+  }
+  return static_cast<int>(cycles_ - start);
+}
+
+// Power-down stops the oscillator until a reset; idle stops only the CPU,
+// until an interrupt, which is looked for at every machine cycle.
+void Core::Wait(std::uint64_t end) {
+  if ((SfrByte(kPcon) & kPowerDown) != 0) {
+    CatchUp();
+    cycles_ = std::max(end, cycles_ + 1);
+    countedTo_ = cycles_;
+    return;
+  }
+  if (pollInterrupts_) {
+    ++cycles_;
+  } else {
+    cycles_ = std::max(cycles_ + 1, std::min(end, nextEvent_));
+  }
+  if (cycles_ >= nextEvent_) Settle();
+  if (pollInterrupts_) PollInterrupts();
+}
+
+void Core::Receive(std::uint8_t byte) {
+  CatchUp();
+  receiveQueue_.push_back(byte);
+  Replan();
+}
+
+void Core::SetPinsPulledLow(int port, std::uint8_t pins) {
+  CatchUp();
+  const std::uint8_t before = PortPins(port);
+  pulledLow_[port] = pins;
+  PinsChanged(port, before, PortPins(port));
+  Replan();
 }
 
 std::uint8_t Core::Psw() const {
@@ -88,28 +139,13 @@ std::uint8_t Core::Psw() const {
   return OddParity(A()) ? static_cast<std::uint8_t>(psw | kParity) : psw;
 }
 
-std::uint8_t Core::Direct(std::uint8_t address) const {
-  return address < 0x80 ? iram_[address] : ReadSfr(address);
-}
-
-void Core::SetDirect(std::uint8_t address, std::uint8_t value) {
-  if (address < 0x80) {
-    iram_[address] = value;
-  } else {
-    WriteSfr(address, value);
-  }
-}
-
-std::uint8_t Core::Indirect(std::uint8_t address) const {
-  return address < 0x80 || is8052_ ? iram_[address] : 0xFF;
-}
-
-void Core::SetIndirect(std::uint8_t address, std::uint8_t value) {
-  if (address < 0x80 || is8052_) iram_[address] = value;
-}
-
 bool Core::Bit(std::uint8_t bit) const {
   const std::uint8_t byte = bit < 0x80 ? iram_[0x20 + (bit >> 3)] : ReadSfr(bit & 0xF8);
+  return (byte >> (bit & 7) & 1) != 0;
+}
+
+bool Core::BitLatch(std::uint8_t bit) const {
+  const std::uint8_t byte = bit < 0x80 ? iram_[0x20 + (bit >> 3)] : DirectLatch(bit & 0xF8);
   return (byte >> (bit & 7) & 1) != 0;
 }
 
@@ -127,23 +163,20 @@ void Core::SetBit(std::uint8_t bit, bool on) {
            on ? static_cast<std::uint8_t>(byte | mask) : static_cast<std::uint8_t>(byte & ~mask));
 }
 
-void Core::Push(std::uint8_t value) {
-  std::uint8_t& sp = SfrByte(kSp);
-  ++sp;
-  SetIndirect(sp, value);
-}
-
-std::uint8_t Core::Pop() {
-  std::uint8_t& sp = SfrByte(kSp);
-  const std::uint8_t value = Indirect(sp);
-  --sp;
-  return value;
-}
-
 std::uint8_t Core::ReadSfr(std::uint8_t address) const {
   switch (address) {
     case kPsw: return Psw();
     case kSbuf: return receiveBuffer_;
+    case kP0:
+    case kP1:
+    case kP2:
+    case kP3: return PortPins((address >> 4) & 3);
+    case kTl0:
+    case kTl1:
+    case kTh0:
+    case kTh1:
+    case kTl2:
+    case kTh2: return CountNow(address);
     default: return SfrByte(address);
   }
 }
@@ -151,8 +184,13 @@ std::uint8_t Core::ReadSfr(std::uint8_t address) const {
 void Core::WriteSfr(std::uint8_t address, std::uint8_t value) {
   std::uint8_t& byte = SfrByte(address);
   const std::uint8_t before = byte;
+  const bool matters = WriteMatters(address, value);
+  if (matters) CatchUp();
   switch (address) {
-    case kSbuf: StartSending(value); return;
+    case kSbuf:
+      StartSending(value);
+      Replan();
+      return;
     case kIe:
     case kIp: holdInterrupt_ = true; break;
     default: break;
@@ -161,14 +199,12 @@ void Core::WriteSfr(std::uint8_t address, std::uint8_t value) {
   if (address == kTcon) FollowLevelRequests();
   if (address == kTcon || address == kTmod) UpdateTiming();
   const int port = PortIndex(address);
-  if (port < 0 || before == value) return;
-  if (port == 1 && is8052_) SamplePort1(before, value);
-  if (port == 3) {
-    SamplePort3(before, value);
-    FollowLevelRequests();
-    UpdateTiming();
+  if (port >= 0 && before != value) {
+    const auto floating = static_cast<std::uint8_t>(~pulledLow_[port]);
+    PinsChanged(port, before & floating, value & floating);
+    if (listener_ != nullptr) listener_->PortChanged(port, value);
   }
-  if (listener_ != nullptr) listener_->PortChanged(port, value);
+  if (matters) Replan();
 }
 
 }  // namespace mcs51

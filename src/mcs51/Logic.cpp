@@ -22,7 +22,7 @@ void LogicFamily(Core& core, std::uint8_t opcode) {
   if (form == 2 || form == 3) {
     const std::uint8_t address = core.Operand1();
     const std::uint8_t value = form == 2 ? core.A() : core.Operand2();
-    core.SetDirect(address, Combine(opcode, core.Direct(address), value));
+    core.SetDirect(address, Combine(opcode, core.DirectLatch(address), value));
     return;
   }
   core.SetA(Combine(opcode, core.A(), Source(core, opcode)));

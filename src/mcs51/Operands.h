@@ -19,6 +19,11 @@ inline std::uint8_t Place(const Core& core, std::uint8_t opcode) {
   }
 }
 
+// Place as read-modify-write instructions read it: a port gives its latch.
+inline std::uint8_t PlaceLatch(const Core& core, std::uint8_t opcode) {
+  return (opcode & 0x0F) == 5 ? core.DirectLatch(core.Operand1()) : Place(core, opcode);
+}
+
 // 4: #data, then as Place (ADD, ORL, MOV A,... ).
 inline std::uint8_t Source(const Core& core, std::uint8_t opcode) {
   return (opcode & 0x0F) == 4 ? core.Operand1() : Place(core, opcode);

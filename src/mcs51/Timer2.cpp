@@ -16,32 +16,63 @@ bool Up(std::uint8_t t2mod, std::uint8_t p1) {
 
 }  // namespace
 
-void Core::CountTimer2(unsigned counts) {
+bool Core::Timer2CountsCycles() const {
+  return is8052_ && (SfrByte(kT2con) & (kTr2 | kCt2)) == kTr2;
+}
+
+// With DCEN and T2EX low it counts down, in auto-reload only.
+bool Core::Timer2DownCounting() const {
   const std::uint8_t t2con = SfrByte(kT2con);
-  const bool baudRate = (t2con & (kRclk | kTclk)) != 0;
-  const bool reloads = baudRate || (t2con & kCpRl2) == 0;
+  return (t2con & (kRclk | kTclk | kCpRl2)) == 0 && !Up(SfrByte(kT2mod), PortPins(1));
+}
+
+std::uint16_t Core::Timer2After(unsigned counts, unsigned* overflows) const {
+  const std::uint8_t t2con = SfrByte(kT2con);
+  const bool reloads = (t2con & (kRclk | kTclk)) != 0 || (t2con & kCpRl2) == 0;
   const unsigned reload = static_cast<unsigned>(SfrByte(kRcap2h)) << 8 | SfrByte(kRcap2l);
   unsigned value = static_cast<unsigned>(SfrByte(kTh2)) << 8 | SfrByte(kTl2);
   // Each pass runs from the reload value to an overflow at FFFFh, or with
   // DCEN and T2EX low down from FFFFh to an underflow at the reload value.
   const unsigned period = reloads ? 0x10000u - reload : 0x10000u;
-  unsigned overflows = 0;
-  if (!baudRate && reloads && !Up(SfrByte(kT2mod), SfrByte(kP1))) {
+  *overflows = 0;
+  if (Timer2DownCounting()) {
     const unsigned distance = (value - reload) & 0xFFFFu;
     if (counts <= distance) {
       value -= counts;
     } else {
       const unsigned excess = counts - distance - 1;
-      overflows = 1 + excess / period;
+      *overflows = 1 + excess / period;
       value = 0xFFFFu - excess % period;
     }
   } else if (value + counts <= 0xFFFFu) {
     value += counts;
   } else {
     const unsigned excess = value + counts - 0x10000u;
-    overflows = 1 + excess / period;
+    *overflows = 1 + excess / period;
     value = (reloads ? reload : 0) + excess % period;
   }
+  return static_cast<std::uint16_t>(value);
+}
+
+std::uint64_t Core::CyclesToTimer2Overflow(std::uint64_t ticks) const {
+  const std::uint8_t t2con = SfrByte(kT2con);
+  const bool baudRate = (t2con & (kRclk | kTclk)) != 0;
+  const bool reloads = baudRate || (t2con & kCpRl2) == 0;
+  const unsigned reload = static_cast<unsigned>(SfrByte(kRcap2h)) << 8 | SfrByte(kRcap2l);
+  const unsigned value = static_cast<unsigned>(SfrByte(kTh2)) << 8 | SfrByte(kTl2);
+  const std::uint64_t period = reloads ? 0x10000u - reload : 0x10000u;
+  const std::uint64_t first =
+      Timer2DownCounting() ? ((value - reload) & 0xFFFFu) + 1 : 0x10000u - value;
+  const std::uint64_t counts = first + (ticks - 1) * period;
+  return baudRate ? (counts + 5) / 6 : counts;
+}
+
+void Core::CountTimer2(unsigned counts) {
+  const std::uint8_t t2con = SfrByte(kT2con);
+  const bool baudRate = (t2con & (kRclk | kTclk)) != 0;
+  const bool reloads = baudRate || (t2con & kCpRl2) == 0;
+  unsigned overflows = 0;
+  const unsigned value = Timer2After(counts, &overflows);
   SfrByte(kTl2) = static_cast<std::uint8_t>(value);
   SfrByte(kTh2) = static_cast<std::uint8_t>(value >> 8);
   if (overflows == 0) return;

@@ -39,12 +39,12 @@ void MoveCode(Core& core, std::uint8_t opcode) {
   core.SetA(core.Code(static_cast<std::uint16_t>(base + core.A())));
 }
 
-// E0/F0 @DPTR; E2-E3/F2-F3 @Ri with P2 as the upper address byte.
+// E0/F0 @DPTR; E2-E3/F2-F3 @Ri with P2's latch as the upper address byte.
 void MoveExternal(Core& core, std::uint8_t opcode) {
   const std::uint16_t address =
       (opcode & 0x0F) == 0
           ? core.Dptr()
-          : static_cast<std::uint16_t>(core.Direct(kP2) << 8 | core.Reg(opcode & 1));
+          : static_cast<std::uint16_t>(core.DirectLatch(kP2) << 8 | core.Reg(opcode & 1));
   if (opcode < 0xF0) {
     core.SetA(core.External(address));
   } else {
