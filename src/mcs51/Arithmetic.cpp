@@ -28,48 +28,55 @@ void SubtractFromA(Core& core, std::uint8_t value, unsigned borrowIn) {
 
 }  // namespace
 
-void AddFamily(Core& core, std::uint8_t opcode) {
-  const bool withCarry = (opcode & 0xF0) == 0x30;
-  AddToA(core, Source(core, opcode), withCarry && core.Carry() ? 1 : 0);
+std::uint16_t AddFamily(Core& core, Fetch in) {
+  const bool withCarry = (in.opcode & 0xF0) == 0x30;
+  AddToA(core, Source(core, in), withCarry && core.Carry() ? 1 : 0);
+  return in.next;
 }
 
-void SubbFamily(Core& core, std::uint8_t opcode) {
-  SubtractFromA(core, Source(core, opcode), core.Carry() ? 1 : 0);
+std::uint16_t SubbFamily(Core& core, Fetch in) {
+  SubtractFromA(core, Source(core, in), core.Carry() ? 1 : 0);
+  return in.next;
 }
 
-void IncFamily(Core& core, std::uint8_t opcode) {
-  SetPlace(core, opcode, static_cast<std::uint8_t>(PlaceLatch(core, opcode) + 1));
+std::uint16_t IncFamily(Core& core, Fetch in) {
+  SetPlace(core, in, static_cast<std::uint8_t>(PlaceLatch(core, in) + 1));
+  return in.next;
 }
 
-void DecFamily(Core& core, std::uint8_t opcode) {
-  SetPlace(core, opcode, static_cast<std::uint8_t>(PlaceLatch(core, opcode) - 1));
+std::uint16_t DecFamily(Core& core, Fetch in) {
+  SetPlace(core, in, static_cast<std::uint8_t>(PlaceLatch(core, in) - 1));
+  return in.next;
 }
 
-void IncDptr(Core& core, std::uint8_t) {
+std::uint16_t IncDptr(Core& core, Fetch in) {
   core.SetDptr(static_cast<std::uint16_t>(core.Dptr() + 1));
+  return in.next;
 }
 
-void Mul(Core& core, std::uint8_t) {
+std::uint16_t Mul(Core& core, Fetch in) {
   const unsigned product = static_cast<unsigned>(core.A()) * core.B();
   core.SetA(static_cast<std::uint8_t>(product));
   core.SetB(static_cast<std::uint8_t>(product >> 8));
   core.SetCarry(false);
   core.SetPswBit(kOv, product > 0xFF);
+  return in.next;
 }
 
 // Division by zero sets OV and leaves A and B as they were.
-void Div(Core& core, std::uint8_t) {
+std::uint16_t Div(Core& core, Fetch in) {
   core.SetCarry(false);
   const std::uint8_t divisor = core.B();
   core.SetPswBit(kOv, divisor == 0);
-  if (divisor == 0) return;
+  if (divisor == 0) return in.next;
   const std::uint8_t dividend = core.A();
   core.SetA(static_cast<std::uint8_t>(dividend / divisor));
   core.SetB(static_cast<std::uint8_t>(dividend % divisor));
+  return in.next;
 }
 
 // Adds 06h and 60h as the digits need; sets CY, never clears it.
-void DecimalAdjust(Core& core, std::uint8_t) {
+std::uint16_t DecimalAdjust(Core& core, Fetch in) {
   unsigned a = core.A();
   bool carry = core.Carry();
   if ((a & 0x0F) > 9 || (core.Psw() & kAc) != 0) {
@@ -82,6 +89,7 @@ void DecimalAdjust(Core& core, std::uint8_t) {
   }
   core.SetCarry(carry);
   core.SetA(static_cast<std::uint8_t>(a));
+  return in.next;
 }
 
 }  // namespace mcs51

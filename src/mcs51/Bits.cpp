@@ -4,27 +4,35 @@
 namespace mcs51 {
 
 // B2/B3 CPL, C2/C3 CLR, D2/D3 SETB; even: a bit, odd: C.
-void SetBitFamily(Core& core, std::uint8_t opcode) {
-  const bool onCarry = (opcode & 1) != 0;
-  const bool now = onCarry ? core.Carry() : core.BitLatch(core.Operand1());
-  const bool next = opcode >= 0xD0 ? true : opcode >= 0xC0 ? false : !now;
+std::uint16_t SetBitFamily(Core& core, Fetch in) {
+  const bool onCarry = (in.opcode & 1) != 0;
+  const bool now = onCarry ? core.Carry() : core.BitLatch(in.operand1);
+  const bool after = in.opcode >= 0xD0 ? true : in.opcode >= 0xC0 ? false : !now;
   if (onCarry) {
-    core.SetCarry(next);
+    core.SetCarry(after);
   } else {
-    core.SetBit(core.Operand1(), next);
+    core.SetBit(in.operand1, after);
   }
+  return in.next;
 }
 
 // 72 ORL C,bit; 82 ANL C,bit; A0 ORL C,/bit; B0 ANL C,/bit.
-void CarryLogicFamily(Core& core, std::uint8_t opcode) {
-  const bool inverted = (opcode & 0x0F) == 0;
-  const bool bit = core.Bit(core.Operand1()) != inverted;
-  const bool isAnd = opcode == 0x82 || opcode == 0xB0;
+std::uint16_t CarryLogicFamily(Core& core, Fetch in) {
+  const bool inverted = (in.opcode & 0x0F) == 0;
+  const bool bit = core.Bit(in.operand1) != inverted;
+  const bool isAnd = in.opcode == 0x82 || in.opcode == 0xB0;
   core.SetCarry(isAnd ? core.Carry() && bit : core.Carry() || bit);
+  return in.next;
 }
 
-void MoveCarryFromBit(Core& core, std::uint8_t) { core.SetCarry(core.Bit(core.Operand1())); }
+std::uint16_t MoveCarryFromBit(Core& core, Fetch in) {
+  core.SetCarry(core.Bit(in.operand1));
+  return in.next;
+}
 
-void MoveBitFromCarry(Core& core, std::uint8_t) { core.SetBit(core.Operand1(), core.Carry()); }
+std::uint16_t MoveBitFromCarry(Core& core, Fetch in) {
+  core.SetBit(in.operand1, core.Carry());
+  return in.next;
+}
 
 }  // namespace mcs51

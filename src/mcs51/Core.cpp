@@ -27,7 +27,10 @@ int PortIndex(std::uint8_t address) {
 
 }  // namespace
 
-Core::Core(bool is8052) : code_(0x10000, 0), xram_(0x10000, 0), is8052_(is8052) { Reset(); }
+Core::Core(bool is8052) : code_(0x10000, 0), decoded_(0x10000), xram_(0x10000, 0), is8052_(is8052) {
+  Decode(0, 0x10000);
+  Reset();
+}
 
 void Core::Reset() {
   std::fill(std::begin(sfr_), std::end(sfr_), 0);
@@ -49,17 +52,39 @@ void Core::Reset() {
 std::size_t Core::LoadCode(std::uint16_t at, const std::uint8_t* bytes, std::size_t count) {
   const std::size_t fits = std::min<std::size_t>(count, code_.size() - at);
   std::copy(bytes, bytes + fits, code_.begin() + at);
+  // The two instructions before take their operands from here too.
+  Decode(static_cast<std::uint16_t>(at - 2), fits + 2);
   return fits;
 }
 
+void Core::Decode(std::uint16_t from, std::size_t count) {
+  for (std::size_t i = 0; i < std::min<std::size_t>(count, 0x10000); ++i) {
+    const auto at = static_cast<std::uint16_t>(from + i);
+    const std::uint8_t opcode = code_[at];
+    const Opcode& row = OpcodeRow(opcode);
+    decoded_[at] = {
+        row.handler,
+        {opcode, code_[static_cast<std::uint16_t>(at + 1)],
+         code_[static_cast<std::uint16_t>(at + 2)], static_cast<std::uint16_t>(at + row.length)},
+        row.cycles};
+  }
+}
+
 inline void Core::Execute() {
-  const std::uint8_t opcode = code_[pc_];
-  operand1_ = code_[static_cast<std::uint16_t>(pc_ + 1)];
-  operand2_ = code_[static_cast<std::uint16_t>(pc_ + 2)];
-  const Opcode& row = OpcodeRow(opcode);
-  pc_ = static_cast<std::uint16_t>(pc_ + row.length);
-  row.handler(*this, opcode);
-  cycles_ += row.cycles;
+  const Decoded* const decoded = decoded_.data();
+  std::uint16_t pc = pc_;
+  std::uint64_t cycles = cycles_;
+  do {
+    const Decoded& instruction = decoded[pc];
+    // The handler sees the program counter past the instruction and the
+    // time at its start.
+    pc_ = instruction.fetch.next;
+    cycles_ = cycles;
+    pc = instruction.handler(*this, instruction.fetch);
+    cycles += instruction.cycles;
+  } while (cycles < stopAt_);
+  pc_ = pc;
+  cycles_ = cycles;
 }
 
 inline void Core::AfterInstruction() {
@@ -82,10 +107,8 @@ std::uint64_t Core::Run(std::uint64_t cycles) {
     }
     // Between events, with no interrupt to look for, instructions run back
     // to back until one changes that.
-    stopAt_ = pollInterrupts_ ? cycles_ + 1 : std::min(end, nextEvent_);
-    do {
-      Execute();
-    } while (cycles_ < stopAt_);
+    stopAt_ = pollInterrupts_ ? 0 : std::min(end, nextEvent_);
+    Execute();
     AfterInstruction();
   }
   return cycles_ - start;
@@ -96,6 +119,7 @@ int Core::Step() {
   if ((SfrByte(kPcon) & (kIdle | kPowerDown)) != 0) {
     Wait(cycles_ + 1);
   } else {
+    stopAt_ = 0;
     Execute();
     AfterInstruction();
   }

@@ -5,6 +5,7 @@
 #include <deque>
 #include <vector>
 
+#include "Opcodes.h"
 #include "Sfr.h"
 
 namespace mcs51 {
@@ -134,9 +135,6 @@ class Core {
   // The serial port's receive buffer, which reading SBUF gives.
   std::uint8_t ReceiveBuffer() const { return receiveBuffer_; }
 
-  // The bytes after the opcode of the instruction being run.
-  std::uint8_t Operand1() const { return operand1_; }
-  std::uint8_t Operand2() const { return operand2_; }
   // RETI: leaves the interrupt level in service.
   void ReturnFromInterrupt();
 
@@ -146,7 +144,10 @@ class Core {
   std::uint8_t& SfrByte(std::uint8_t address) { return sfr_[address - 0x80]; }
   std::uint8_t SfrByte(std::uint8_t address) const { return sfr_[address - 0x80]; }
 
-  // One instruction, without what follows it.
+  // Decodes `count` addresses from `from` on, again.
+  void Decode(std::uint16_t from, std::size_t count);
+  // Instructions back to back, without what follows them: at least one,
+  // until stopAt_.
   void Execute();
   // After an instruction: the events that are due, then an interrupt if
   // one may be taken.
@@ -219,13 +220,19 @@ class Core {
   void PollInterrupts();
 
   std::vector<std::uint8_t> code_;
+  // Each code address decoded through the opcode table when code is
+  // loaded, so that an instruction runs after one look-up.
+  struct Decoded {
+    Handler handler;
+    Fetch fetch;
+    std::uint8_t cycles;
+  };
+  std::vector<Decoded> decoded_;
   std::vector<std::uint8_t> xram_;
   std::uint8_t iram_[256] = {};
   std::uint8_t sfr_[128] = {};
   bool is8052_;
   std::uint16_t pc_ = 0;
-  std::uint8_t operand1_ = 0;
-  std::uint8_t operand2_ = 0;
   std::uint64_t cycles_ = 0;
   std::uint64_t countedTo_ = 0;
   std::uint64_t nextEvent_ = 0;

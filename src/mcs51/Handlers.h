@@ -2,55 +2,55 @@
 
 #include <cstdint>
 
-namespace mcs51 {
+#include "Opcodes.h"
 
-class Core;
+namespace mcs51 {
 
 // One handler per instruction family; the opcode picks the form.
 // Arithmetic.cpp
-void AddFamily(Core& core, std::uint8_t opcode);  // ADD, ADDC
-void SubbFamily(Core& core, std::uint8_t opcode);
-void IncFamily(Core& core, std::uint8_t opcode);
-void DecFamily(Core& core, std::uint8_t opcode);
-void IncDptr(Core& core, std::uint8_t opcode);
-void Mul(Core& core, std::uint8_t opcode);
-void Div(Core& core, std::uint8_t opcode);
-void DecimalAdjust(Core& core, std::uint8_t opcode);
+std::uint16_t AddFamily(Core& core, Fetch in);  // ADD, ADDC
+std::uint16_t SubbFamily(Core& core, Fetch in);
+std::uint16_t IncFamily(Core& core, Fetch in);
+std::uint16_t DecFamily(Core& core, Fetch in);
+std::uint16_t IncDptr(Core& core, Fetch in);
+std::uint16_t Mul(Core& core, Fetch in);
+std::uint16_t Div(Core& core, Fetch in);
+std::uint16_t DecimalAdjust(Core& core, Fetch in);
 // Logic.cpp
-void LogicFamily(Core& core, std::uint8_t opcode);  // ORL, ANL, XRL
-void ClearA(Core& core, std::uint8_t opcode);
-void ComplementA(Core& core, std::uint8_t opcode);
-void RotateFamily(Core& core, std::uint8_t opcode);  // RR, RRC, RL, RLC
-void SwapA(Core& core, std::uint8_t opcode);
+std::uint16_t LogicFamily(Core& core, Fetch in);  // ORL, ANL, XRL
+std::uint16_t ClearA(Core& core, Fetch in);
+std::uint16_t ComplementA(Core& core, Fetch in);
+std::uint16_t RotateFamily(Core& core, Fetch in);  // RR, RRC, RL, RLC
+std::uint16_t SwapA(Core& core, Fetch in);
 // Bits.cpp
-void SetBitFamily(Core& core, std::uint8_t opcode);      // CLR, SETB, CPL on bits and C
-void CarryLogicFamily(Core& core, std::uint8_t opcode);  // ANL/ORL C,bit and C,/bit
-void MoveCarryFromBit(Core& core, std::uint8_t opcode);
-void MoveBitFromCarry(Core& core, std::uint8_t opcode);
+std::uint16_t SetBitFamily(Core& core, Fetch in);      // CLR, SETB, CPL on bits and C
+std::uint16_t CarryLogicFamily(Core& core, Fetch in);  // ANL/ORL C,bit and C,/bit
+std::uint16_t MoveCarryFromBit(Core& core, Fetch in);
+std::uint16_t MoveBitFromCarry(Core& core, Fetch in);
 // Transfer.cpp
-void MoveToA(Core& core, std::uint8_t opcode);
-void MoveImmediate(Core& core, std::uint8_t opcode);
-void MoveToDirect(Core& core, std::uint8_t opcode);
-void MoveFromDirect(Core& core, std::uint8_t opcode);
-void MoveFromA(Core& core, std::uint8_t opcode);
-void MoveDptr(Core& core, std::uint8_t opcode);
-void MoveCode(Core& core, std::uint8_t opcode);      // MOVC
-void MoveExternal(Core& core, std::uint8_t opcode);  // MOVX
-void PushDirect(Core& core, std::uint8_t opcode);
-void PopDirect(Core& core, std::uint8_t opcode);
-void ExchangeFamily(Core& core, std::uint8_t opcode);  // XCH
-void ExchangeDigit(Core& core, std::uint8_t opcode);   // XCHD
+std::uint16_t MoveToA(Core& core, Fetch in);
+std::uint16_t MoveImmediate(Core& core, Fetch in);
+std::uint16_t MoveToDirect(Core& core, Fetch in);
+std::uint16_t MoveFromDirect(Core& core, Fetch in);
+std::uint16_t MoveFromA(Core& core, Fetch in);
+std::uint16_t MoveDptr(Core& core, Fetch in);
+std::uint16_t MoveCode(Core& core, Fetch in);      // MOVC
+std::uint16_t MoveExternal(Core& core, Fetch in);  // MOVX
+std::uint16_t PushDirect(Core& core, Fetch in);
+std::uint16_t PopDirect(Core& core, Fetch in);
+std::uint16_t ExchangeFamily(Core& core, Fetch in);  // XCH
+std::uint16_t ExchangeDigit(Core& core, Fetch in);   // XCHD
 // Branch.cpp
-void NoOperation(Core& core, std::uint8_t opcode);
-void AbsoluteJump(Core& core, std::uint8_t opcode);  // AJMP, ACALL
-void LongJump(Core& core, std::uint8_t opcode);
-void LongCall(Core& core, std::uint8_t opcode);
-void Return(Core& core, std::uint8_t opcode);  // RET, RETI
-void ShortJump(Core& core, std::uint8_t opcode);
-void JumpIndirect(Core& core, std::uint8_t opcode);
-void ConditionalJump(Core& core, std::uint8_t opcode);  // JC, JNC, JZ, JNZ
-void BitJump(Core& core, std::uint8_t opcode);          // JBC, JB, JNB
-void CompareJump(Core& core, std::uint8_t opcode);      // CJNE
-void DecrementJump(Core& core, std::uint8_t opcode);    // DJNZ
+std::uint16_t NoOperation(Core& core, Fetch in);
+std::uint16_t AbsoluteJump(Core& core, Fetch in);  // AJMP, ACALL
+std::uint16_t LongJump(Core& core, Fetch in);
+std::uint16_t LongCall(Core& core, Fetch in);
+std::uint16_t Return(Core& core, Fetch in);  // RET, RETI
+std::uint16_t ShortJump(Core& core, Fetch in);
+std::uint16_t JumpIndirect(Core& core, Fetch in);
+std::uint16_t ConditionalJump(Core& core, Fetch in);  // JC, JNC, JZ, JNZ
+std::uint16_t BitJump(Core& core, Fetch in);          // JBC, JB, JNB
+std::uint16_t CompareJump(Core& core, Fetch in);      // CJNE
+std::uint16_t DecrementJump(Core& core, Fetch in);    // DJNZ
 
 }  // namespace mcs51

@@ -17,35 +17,43 @@ std::uint8_t Combine(std::uint8_t opcode, std::uint8_t left, std::uint8_t right)
 }  // namespace
 
 // x2: direct,A; x3: direct,#data; x4-xF: A,<source>.
-void LogicFamily(Core& core, std::uint8_t opcode) {
-  const std::uint8_t form = opcode & 0x0F;
+std::uint16_t LogicFamily(Core& core, Fetch in) {
+  const std::uint8_t form = in.opcode & 0x0F;
   if (form == 2 || form == 3) {
-    const std::uint8_t address = core.Operand1();
-    const std::uint8_t value = form == 2 ? core.A() : core.Operand2();
-    core.SetDirect(address, Combine(opcode, core.DirectLatch(address), value));
-    return;
+    const std::uint8_t value = form == 2 ? core.A() : in.operand2;
+    core.SetDirect(in.operand1, Combine(in.opcode, core.DirectLatch(in.operand1), value));
+  } else {
+    core.SetA(Combine(in.opcode, core.A(), Source(core, in)));
   }
-  core.SetA(Combine(opcode, core.A(), Source(core, opcode)));
+  return in.next;
 }
 
-void ClearA(Core& core, std::uint8_t) { core.SetA(0); }
+std::uint16_t ClearA(Core& core, Fetch in) {
+  core.SetA(0);
+  return in.next;
+}
 
-void ComplementA(Core& core, std::uint8_t) { core.SetA(static_cast<std::uint8_t>(~core.A())); }
+std::uint16_t ComplementA(Core& core, Fetch in) {
+  core.SetA(static_cast<std::uint8_t>(~core.A()));
+  return in.next;
+}
 
 // 03 RR, 13 RRC, 23 RL, 33 RLC.
-void RotateFamily(Core& core, std::uint8_t opcode) {
+std::uint16_t RotateFamily(Core& core, Fetch in) {
   const unsigned a = core.A();
-  const bool left = opcode >= 0x20;
-  const bool throughCarry = (opcode & 0x10) != 0;
+  const bool left = in.opcode >= 0x20;
+  const bool throughCarry = (in.opcode & 0x10) != 0;
   const unsigned out = left ? a >> 7 : a & 1;
-  const unsigned in = throughCarry ? (core.Carry() ? 1 : 0) : out;
-  core.SetA(static_cast<std::uint8_t>(left ? a << 1 | in : a >> 1 | in << 7));
+  const unsigned carryIn = throughCarry ? (core.Carry() ? 1 : 0) : out;
+  core.SetA(static_cast<std::uint8_t>(left ? a << 1 | carryIn : a >> 1 | carryIn << 7));
   if (throughCarry) core.SetCarry(out != 0);
+  return in.next;
 }
 
-void SwapA(Core& core, std::uint8_t) {
+std::uint16_t SwapA(Core& core, Fetch in) {
   const unsigned a = core.A();
   core.SetA(static_cast<std::uint8_t>(a << 4 | a >> 4));
+  return in.next;
 }
 
 }  // namespace mcs51

@@ -7,8 +7,18 @@ namespace mcs51 {
 
 class Core;
 
-// Runs one instruction; the program counter already points past it.
-using Handler = void (*)(Core& core, std::uint8_t opcode);
+// An instruction as fetched: its opcode, the two bytes after it (its
+// operands, where it has them) and the address after it.
+struct Fetch {
+  std::uint8_t opcode;
+  std::uint8_t operand1;
+  std::uint8_t operand2;
+  std::uint16_t next;
+};
+
+// Runs one instruction; returns the address of the instruction to run next:
+// `in.next`, or where it jumps.
+using Handler = std::uint16_t (*)(Core& core, Fetch in);
 
 struct Opcode {
   std::uint8_t length;  // bytes
