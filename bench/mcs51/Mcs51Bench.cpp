@@ -1,4 +1,4 @@
-// Runs two programs on the 8051 core, unpaced, in slices as the board's
+// Runs three programs on the 8051 core, unpaced, in slices as the board's
 // fast run takes them, and prints how fast each goes: machine cycles a
 // second and the multiple of real time for an 8051 at 11.0592 MHz
 // (921,600 machine cycles a second). Time is the thread's processor time, so
@@ -24,7 +24,7 @@ struct Program {
   std::vector<Chunk> code;
 };
 
-// Two nested DJNZ loops:
+// Two nested DJNZ loops, the inner one on itself:
 //   start: mov r6,#0
 //   outer: mov r7,#0
 //   inner: djnz r7,inner
@@ -32,6 +32,18 @@ struct Program {
 //          sjmp start
 const Program kDjnzLoop = {
     "DJNZ busy loop", {{0x0000, {0x7E, 0x00, 0x7F, 0x00, 0xDF, 0xFE, 0xDE, 0xFA, 0x80, 0xF6}}}};
+
+// No instruction that jumps to itself: timer 0 counting in mode 1 while two
+// nested loops add and toggle P1.0:
+//   mov TMOD,#01h / setb TR0
+//   start: mov r0,#0
+//   outer: mov r1,#0
+//   inner: mov a,r1 / add a,#3 / djnz r1,inner
+//          cpl P1.0 / djnz r0,outer / sjmp start
+const Program kInstructionMix = {
+    "MOV, ADD, DJNZ and CPL loop",
+    {{0x0000, {0x75, 0x89, 0x01, 0xD2, 0x8C, 0x78, 0x00, 0x79, 0x00, 0xE9,
+               0x24, 0x03, 0xD9, 0xFB, 0xB2, 0x90, 0xD8, 0xF5, 0x80, 0xF1}}}};
 
 // Sends bytes at 9600 baud without a pause while timer 0 interrupts every
 // millisecond and toggles P1.0:
@@ -113,6 +125,7 @@ int main() {
   std::printf("8051 core, %d runs of %llu machine cycles each, medians:\n", kRuns,
               static_cast<unsigned long long>(kCyclesPerRun));
   Measure(kDjnzLoop);
+  Measure(kInstructionMix);
   Measure(kTimerAndSerial);
   return 0;
 }

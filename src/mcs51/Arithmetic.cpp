@@ -6,13 +6,17 @@ namespace mcs51 {
 
 namespace {
 
+std::uint8_t Flags(bool carry, bool auxiliaryCarry, bool overflow) {
+  return static_cast<std::uint8_t>((carry ? kCy : 0) | (auxiliaryCarry ? kAc : 0) |
+                                   (overflow ? kOv : 0));
+}
+
 // A + value + carryIn into A, with CY, AC and OV.
 void AddToA(Core& core, std::uint8_t value, unsigned carryIn) {
   const unsigned a = core.A();
   const unsigned sum = a + value + carryIn;
-  core.SetCarry(sum > 0xFF);
-  core.SetPswBit(kAc, (a & 0x0F) + (value & 0x0Fu) + carryIn > 0x0F);
-  core.SetPswBit(kOv, ((a ^ sum) & (value ^ sum) & 0x80) != 0);
+  core.SetPswBits(kCy | kAc | kOv, Flags(sum > 0xFF, (a & 0x0F) + (value & 0x0Fu) + carryIn > 0x0F,
+                                         ((a ^ sum) & (value ^ sum) & 0x80) != 0));
   core.SetA(static_cast<std::uint8_t>(sum));
 }
 
@@ -20,33 +24,57 @@ void AddToA(Core& core, std::uint8_t value, unsigned carryIn) {
 void SubtractFromA(Core& core, std::uint8_t value, unsigned borrowIn) {
   const unsigned a = core.A();
   const unsigned difference = a - value - borrowIn;
-  core.SetCarry(a < value + borrowIn);
-  core.SetPswBit(kAc, (a & 0x0F) < (value & 0x0Fu) + borrowIn);
-  core.SetPswBit(kOv, ((a ^ value) & (a ^ difference) & 0x80) != 0);
+  core.SetPswBits(kCy | kAc | kOv,
+                  Flags(a < value + borrowIn, (a & 0x0F) < (value & 0x0Fu) + borrowIn,
+                        ((a ^ value) & (a ^ difference) & 0x80) != 0));
   core.SetA(static_cast<std::uint8_t>(difference));
+}
+
+template <Form form>
+std::uint16_t AddFamily(Core& core, Fetch in) {
+  const bool withCarry = (in.opcode & 0xF0) == 0x30;
+  AddToA(core, Source<form>(core, in), withCarry && core.Carry() ? 1 : 0);
+  return in.next;
+}
+
+template <Form form>
+std::uint16_t SubbFamily(Core& core, Fetch in) {
+  SubtractFromA(core, Source<form>(core, in), core.Carry() ? 1 : 0);
+  return in.next;
+}
+
+template <Form form>
+std::uint16_t IncFamily(Core& core, Fetch in) {
+  SetPlace<form>(core, in, static_cast<std::uint8_t>(PlaceLatch<form>(core, in) + 1));
+  return in.next;
+}
+
+template <Form form>
+std::uint16_t DecFamily(Core& core, Fetch in) {
+  SetPlace<form>(core, in, static_cast<std::uint8_t>(PlaceLatch<form>(core, in) - 1));
+  return in.next;
 }
 
 }  // namespace
 
-std::uint16_t AddFamily(Core& core, Fetch in) {
-  const bool withCarry = (in.opcode & 0xF0) == 0x30;
-  AddToA(core, Source(core, in), withCarry && core.Carry() ? 1 : 0);
-  return in.next;
+Forms AddForms() {
+  return {AddFamily<Form::kA>, AddFamily<Form::kDirect>, AddFamily<Form::kIndirect>,
+          AddFamily<Form::kRegister>};
 }
 
-std::uint16_t SubbFamily(Core& core, Fetch in) {
-  SubtractFromA(core, Source(core, in), core.Carry() ? 1 : 0);
-  return in.next;
+Forms SubbForms() {
+  return {SubbFamily<Form::kA>, SubbFamily<Form::kDirect>, SubbFamily<Form::kIndirect>,
+          SubbFamily<Form::kRegister>};
 }
 
-std::uint16_t IncFamily(Core& core, Fetch in) {
-  SetPlace(core, in, static_cast<std::uint8_t>(PlaceLatch(core, in) + 1));
-  return in.next;
+Forms IncForms() {
+  return {IncFamily<Form::kA>, IncFamily<Form::kDirect>, IncFamily<Form::kIndirect>,
+          IncFamily<Form::kRegister>};
 }
 
-std::uint16_t DecFamily(Core& core, Fetch in) {
-  SetPlace(core, in, static_cast<std::uint8_t>(PlaceLatch(core, in) - 1));
-  return in.next;
+Forms DecForms() {
+  return {DecFamily<Form::kA>, DecFamily<Form::kDirect>, DecFamily<Form::kIndirect>,
+          DecFamily<Form::kRegister>};
 }
 
 std::uint16_t IncDptr(Core& core, Fetch in) {

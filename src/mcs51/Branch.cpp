@@ -12,6 +12,26 @@ std::uint16_t Call(Core& core, std::uint16_t from, std::uint16_t to) {
   return to;
 }
 
+// B4 A,#data; B5 A,direct; B6-B7 @Ri,#data; B8-BF Rn,#data. CY: first < second.
+template <Form form>
+std::uint16_t CompareJump(Core& core, Fetch in) {
+  std::uint8_t first = core.A();
+  std::uint8_t second = in.operand1;
+  if constexpr (form == Form::kDirect) second = core.Direct(in.operand1);
+  if constexpr (form == Form::kIndirect || form == Form::kRegister) first = Place<form>(core, in);
+  core.SetCarry(first < second);
+  return first != second ? Relative(in, in.operand2) : in.next;
+}
+
+// D5 direct,rel; D8-DF Rn,rel.
+template <Form form>
+std::uint16_t DecrementJump(Core& core, Fetch in) {
+  const auto value = static_cast<std::uint8_t>(PlaceLatch<form>(core, in) - 1);
+  SetPlace<form>(core, in, value);
+  if (value == 0) return in.next;
+  return Relative(in, form == Form::kDirect ? in.operand2 : in.operand1);
+}
+
 }  // namespace
 
 std::uint16_t NoOperation(Core&, Fetch in) { return in.next; }
@@ -67,26 +87,13 @@ std::uint16_t BitJump(Core& core, Fetch in) {
   return Relative(in, in.operand2);
 }
 
-// B4 A,#data; B5 A,direct; B6-B7 @Ri,#data; B8-BF Rn,#data. CY: first < second.
-std::uint16_t CompareJump(Core& core, Fetch in) {
-  std::uint8_t first = 0;
-  std::uint8_t second = in.operand1;
-  if ((in.opcode & 0x0F) == 5) {
-    first = core.A();
-    second = core.Direct(in.operand1);
-  } else {
-    first = Place(core, in);
-  }
-  core.SetCarry(first < second);
-  return first != second ? Relative(in, in.operand2) : in.next;
+Forms CompareJumpForms() {
+  return {CompareJump<Form::kA>, CompareJump<Form::kDirect>, CompareJump<Form::kIndirect>,
+          CompareJump<Form::kRegister>};
 }
 
-// D5 direct,rel; D8-DF Rn,rel.
-std::uint16_t DecrementJump(Core& core, Fetch in) {
-  const auto value = static_cast<std::uint8_t>(PlaceLatch(core, in) - 1);
-  SetPlace(core, in, value);
-  if (value == 0) return in.next;
-  return Relative(in, in.opcode == 0xD5 ? in.operand2 : in.operand1);
+Forms DecrementJumpForms() {
+  return {nullptr, DecrementJump<Form::kDirect>, nullptr, DecrementJump<Form::kRegister>};
 }
 
 }  // namespace mcs51

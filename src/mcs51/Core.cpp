@@ -27,7 +27,12 @@ int PortIndex(std::uint8_t address) {
 
 }  // namespace
 
-Core::Core(bool is8052) : code_(0x10000, 0), decoded_(0x10000), xram_(0x10000, 0), is8052_(is8052) {
+Core::Core(bool is8052)
+    : code_(0x10000, 0),
+      decoded_(0x10000),
+      breakpoints_(0x10000, false),
+      xram_(0x10000, 0),
+      is8052_(is8052) {
   Decode(0, 0x10000);
   Reset();
 }
@@ -62,12 +67,75 @@ void Core::Decode(std::uint16_t from, std::size_t count) {
     const auto at = static_cast<std::uint16_t>(from + i);
     const std::uint8_t opcode = code_[at];
     const Opcode& row = OpcodeRow(opcode);
-    decoded_[at] = {
-        row.handler,
-        {opcode, code_[static_cast<std::uint16_t>(at + 1)],
-         code_[static_cast<std::uint16_t>(at + 2)], static_cast<std::uint16_t>(at + row.length)},
-        row.cycles};
+    const Fetch fetch = {opcode, code_[static_cast<std::uint16_t>(at + 1)],
+                         code_[static_cast<std::uint16_t>(at + 2)],
+                         static_cast<std::uint16_t>(at + row.length)};
+    if (breakpoints_[at]) {
+      decoded_[at] = {StopAtBreakpoint, fetch, 0};
+    } else {
+      decoded_[at] = {LoopsOnItself(fetch, at) ? RepeatSelfLoop : row.handler, fetch, row.cycles};
+    }
   }
+}
+
+bool Core::LoopsOnItself(Fetch in, std::uint16_t at) {
+  switch (in.opcode) {
+    case 0x02: return (in.operand1 << 8 | in.operand2) == at;     // LJMP
+    case 0x80:                                                    // SJMP
+    case 0x40:                                                    // JC
+    case 0x50:                                                    // JNC
+    case 0x60:                                                    // JZ
+    case 0x70: return in.operand1 == 0xFE;                        // JNZ
+    case 0x20:                                                    // JB
+    case 0x30: return in.operand2 == 0xFD;                        // JNB
+    case 0xD5: return in.operand1 < 0x80 && in.operand2 == 0xFD;  // DJNZ on RAM
+    default: break;
+  }
+  if ((in.opcode & 0xF8) == 0xD8) return in.operand1 == 0xFE;  // DJNZ Rn
+  if ((in.opcode & 0x1F) == 0x01)                              // AJMP
+    return ((in.next & 0xF800) | (in.opcode & 0xE0) << 3 | in.operand1) == at;
+  return false;
+}
+
+std::uint16_t Core::RepeatSelfLoop(Core& core, Fetch in) {
+  const Opcode& row = OpcodeRow(in.opcode);
+  const auto at = static_cast<std::uint16_t>(in.next - row.length);
+  const std::uint64_t left = core.stopAt_ > core.cycles_ ? core.stopAt_ - core.cycles_ : 0;
+  std::uint64_t rounds = std::max<std::uint64_t>(1, (left + row.cycles - 1) / row.cycles);
+  if (in.opcode == 0xD5 || (in.opcode & 0xF8) == 0xD8) {
+    std::uint8_t& count =
+        core.iram_[in.opcode == 0xD5 ? in.operand1 : (core.SfrByte(kPsw) & 0x18) | (in.opcode & 7)];
+    const unsigned untilZero = count == 0 ? 256 : count;
+    rounds = std::min<std::uint64_t>(rounds, untilZero);
+    count = static_cast<std::uint8_t>(count - rounds);
+    core.cycles_ += row.cycles * (rounds - 1);
+    return rounds == untilZero ? in.next : at;
+  }
+  const std::uint16_t to = row.handler(core, in);
+  if (to == at) core.cycles_ += row.cycles * (rounds - 1);
+  return to;
+}
+
+std::uint16_t Core::StopAtBreakpoint(Core& core, Fetch in) {
+  core.atBreakpoint_ = true;
+  core.stopAt_ = 0;
+  return static_cast<std::uint16_t>(in.next - OpcodeRow(in.opcode).length);
+}
+
+void Core::SetBreakpoint(std::uint16_t address, bool on) {
+  breakpoints_[address] = on;
+  Decode(address, 1);
+}
+
+void Core::StepPastBreakpoint() {
+  const Fetch fetch = decoded_[pc_].fetch;
+  const Opcode& row = OpcodeRow(fetch.opcode);
+  const std::uint16_t at = pc_;
+  stopAt_ = 0;
+  pc_ = fetch.next;
+  pc_ = (LoopsOnItself(fetch, at) ? RepeatSelfLoop : row.handler)(*this, fetch);
+  cycles_ += row.cycles;
+  AfterInstruction();
 }
 
 inline void Core::Execute() {
@@ -81,7 +149,8 @@ inline void Core::Execute() {
     pc_ = instruction.fetch.next;
     cycles_ = cycles;
     pc = instruction.handler(*this, instruction.fetch);
-    cycles += instruction.cycles;
+    // A loop on itself may have run several rounds.
+    cycles = cycles_ + instruction.cycles;
   } while (cycles < stopAt_);
   pc_ = pc;
   cycles_ = cycles;
@@ -100,6 +169,9 @@ inline void Core::AfterInstruction() {
 std::uint64_t Core::Run(std::uint64_t cycles) {
   const std::uint64_t start = cycles_;
   const std::uint64_t end = cycles_ + cycles;
+  atBreakpoint_ = false;
+  if (cycles_ < end && breakpoints_[pc_] && (SfrByte(kPcon) & (kIdle | kPowerDown)) == 0)
+    StepPastBreakpoint();
   while (cycles_ < end) {
     if ((SfrByte(kPcon) & (kIdle | kPowerDown)) != 0) {
       Wait(end);
@@ -109,6 +181,7 @@ std::uint64_t Core::Run(std::uint64_t cycles) {
     // to back until one changes that.
     stopAt_ = pollInterrupts_ ? 0 : std::min(end, nextEvent_);
     Execute();
+    if (atBreakpoint_) break;
     AfterInstruction();
   }
   return cycles_ - start;
@@ -116,8 +189,11 @@ std::uint64_t Core::Run(std::uint64_t cycles) {
 
 int Core::Step() {
   const std::uint64_t start = cycles_;
+  atBreakpoint_ = false;
   if ((SfrByte(kPcon) & (kIdle | kPowerDown)) != 0) {
     Wait(cycles_ + 1);
+  } else if (breakpoints_[pc_]) {
+    StepPastBreakpoint();
   } else {
     stopAt_ = 0;
     Execute();

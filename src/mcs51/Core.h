@@ -46,6 +46,12 @@ class Core {
   std::uint64_t Run(std::uint64_t cycles);
   // One instruction, then the call of an interrupt if one is due; its cycles.
   int Step();
+
+  // Run stops before the instruction at `address`, though never before the
+  // first one it runs: breakpoints, and running up to an address.
+  void SetBreakpoint(std::uint16_t address, bool on);
+  // Whether the last Run stopped at a breakpoint.
+  bool AtBreakpoint() const { return atBreakpoint_; }
   std::uint64_t Cycles() const { return cycles_; }
 
   // A byte arriving at the serial receiver; it waits until the receiver is
@@ -86,6 +92,11 @@ class Core {
   std::uint8_t Psw() const;
   bool Carry() const { return (sfr_[kPsw - 0x80] & kCy) != 0; }
   void SetCarry(bool on) { SetPswBit(kCy, on); }
+  // The PSW bits in `mask` as `bits` gives them.
+  void SetPswBits(std::uint8_t mask, std::uint8_t bits) {
+    std::uint8_t& psw = sfr_[kPsw - 0x80];
+    psw = static_cast<std::uint8_t>((psw & ~mask) | (bits & mask));
+  }
   void SetPswBit(std::uint8_t mask, bool on) {
     std::uint8_t& psw = sfr_[kPsw - 0x80];
     psw = on ? static_cast<std::uint8_t>(psw | mask) : static_cast<std::uint8_t>(psw & ~mask);
@@ -146,6 +157,18 @@ class Core {
 
   // Decodes `count` addresses from `from` on, again.
   void Decode(std::uint16_t from, std::size_t count);
+  // Whether the instruction at `at` jumps to itself and, while it does,
+  // changes nothing a later round could see but its count: SJMP $, JB bit,$,
+  // JNZ $, DJNZ Rn,$ ...
+  static bool LoopsOnItself(Fetch in, std::uint16_t at);
+  // Runs such an instruction as many rounds at once as Execute would run
+  // it before it stops.
+  static std::uint16_t RepeatSelfLoop(Core& core, Fetch in);
+  // Stands at a breakpoint in place of the instruction there.
+  static std::uint16_t StopAtBreakpoint(Core& core, Fetch in);
+  // The instruction at the PC as if no breakpoint were there, then what
+  // follows it.
+  void StepPastBreakpoint();
   // Instructions back to back, without what follows them: at least one,
   // until stopAt_.
   void Execute();
@@ -228,6 +251,8 @@ class Core {
     std::uint8_t cycles;
   };
   std::vector<Decoded> decoded_;
+  std::vector<bool> breakpoints_;
+  bool atBreakpoint_ = false;
   std::vector<std::uint8_t> xram_;
   std::uint8_t iram_[256] = {};
   std::uint8_t sfr_[128] = {};

@@ -14,18 +14,25 @@ std::uint8_t Combine(std::uint8_t opcode, std::uint8_t left, std::uint8_t right)
   }
 }
 
+// x4-xF: A,<source>.
+template <Form form>
+std::uint16_t LogicFamily(Core& core, Fetch in) {
+  core.SetA(Combine(in.opcode, core.A(), Source<form>(core, in)));
+  return in.next;
+}
+
 }  // namespace
 
-// x2: direct,A; x3: direct,#data; x4-xF: A,<source>.
-std::uint16_t LogicFamily(Core& core, Fetch in) {
-  const std::uint8_t form = in.opcode & 0x0F;
-  if (form == 2 || form == 3) {
-    const std::uint8_t value = form == 2 ? core.A() : in.operand2;
-    core.SetDirect(in.operand1, Combine(in.opcode, core.DirectLatch(in.operand1), value));
-  } else {
-    core.SetA(Combine(in.opcode, core.A(), Source(core, in)));
-  }
+// x2: direct,A; x3: direct,#data.
+std::uint16_t LogicToDirect(Core& core, Fetch in) {
+  const std::uint8_t value = (in.opcode & 0x0F) == 2 ? core.A() : in.operand2;
+  core.SetDirect(in.operand1, Combine(in.opcode, core.DirectLatch(in.operand1), value));
   return in.next;
+}
+
+Forms LogicForms() {
+  return {LogicFamily<Form::kA>, LogicFamily<Form::kDirect>, LogicFamily<Form::kIndirect>,
+          LogicFamily<Form::kRegister>};
 }
 
 std::uint16_t ClearA(Core& core, Fetch in) {

@@ -31,4 +31,17 @@ extern const std::array<Opcode, 256> kOpcodeTable;
 
 inline const Opcode& OpcodeRow(std::uint8_t opcode) { return kOpcodeTable[opcode]; }
 
+// What a debugger needs of the instruction at an address.
+struct Instruction {
+  std::uint8_t length;  // bytes
+  std::uint8_t cycles;  // machine cycles
+  // ACALL or LCALL, which stepping over runs until it returns.
+  bool isCall;
+  // SJMP, AJMP or LJMP to its own address: where a program ends when no
+  // interrupt can come.
+  bool jumpsToItself;
+};
+
+Instruction InstructionAt(const Core& core, std::uint16_t address);
+
 }  // namespace mcs51

@@ -4,38 +4,84 @@
 
 namespace mcs51 {
 
+namespace {
+
 // 74 #data, E5 direct, E6-E7 @Ri, E8-EF Rn.
+template <Form form>
 std::uint16_t MoveToA(Core& core, Fetch in) {
-  core.SetA(Source(core, in));
+  core.SetA(Source<form>(core, in));
   return in.next;
 }
 
 // 75 direct,#data; 76-77 @Ri,#data; 78-7F Rn,#data.
+template <Form form>
 std::uint16_t MoveImmediate(Core& core, Fetch in) {
-  SetPlace(core, in, in.opcode == 0x75 ? in.operand2 : in.operand1);
+  SetPlace<form>(core, in, form == Form::kDirect ? in.operand2 : in.operand1);
   return in.next;
 }
 
 // 85 direct,direct (source first); 86-87 direct,@Ri; 88-8F direct,Rn.
+template <Form form>
 std::uint16_t MoveToDirect(Core& core, Fetch in) {
-  if (in.opcode == 0x85) {
+  if constexpr (form == Form::kDirect) {
     core.SetDirect(in.operand2, core.Direct(in.operand1));
   } else {
-    core.SetDirect(in.operand1, Source(core, in));
+    core.SetDirect(in.operand1, Source<form>(core, in));
   }
   return in.next;
 }
 
 // A6-A7 @Ri,direct; A8-AF Rn,direct.
+template <Form form>
 std::uint16_t MoveFromDirect(Core& core, Fetch in) {
-  SetPlace(core, in, core.Direct(in.operand1));
+  SetPlace<form>(core, in, core.Direct(in.operand1));
   return in.next;
 }
 
 // F5 direct,A; F6-F7 @Ri,A; F8-FF Rn,A.
+template <Form form>
 std::uint16_t MoveFromA(Core& core, Fetch in) {
-  SetPlace(core, in, core.A());
+  SetPlace<form>(core, in, core.A());
   return in.next;
+}
+
+// C5 direct, C6-C7 @Ri, C8-CF Rn.
+template <Form form>
+std::uint16_t Exchange(Core& core, Fetch in) {
+  const std::uint8_t a = core.A();
+  core.SetA(Place<form>(core, in));
+  SetPlace<form>(core, in, a);
+  return in.next;
+}
+
+}  // namespace
+
+Forms MoveToAForms() {
+  return {MoveToA<Form::kA>, MoveToA<Form::kDirect>, MoveToA<Form::kIndirect>,
+          MoveToA<Form::kRegister>};
+}
+
+Forms MoveImmediateForms() {
+  return {nullptr, MoveImmediate<Form::kDirect>, MoveImmediate<Form::kIndirect>,
+          MoveImmediate<Form::kRegister>};
+}
+
+Forms MoveToDirectForms() {
+  return {nullptr, MoveToDirect<Form::kDirect>, MoveToDirect<Form::kIndirect>,
+          MoveToDirect<Form::kRegister>};
+}
+
+Forms MoveFromDirectForms() {
+  return {nullptr, nullptr, MoveFromDirect<Form::kIndirect>, MoveFromDirect<Form::kRegister>};
+}
+
+Forms MoveFromAForms() {
+  return {nullptr, MoveFromA<Form::kDirect>, MoveFromA<Form::kIndirect>,
+          MoveFromA<Form::kRegister>};
+}
+
+Forms ExchangeForms() {
+  return {nullptr, Exchange<Form::kDirect>, Exchange<Form::kIndirect>, Exchange<Form::kRegister>};
 }
 
 std::uint16_t MoveDptr(Core& core, Fetch in) {
@@ -72,14 +118,6 @@ std::uint16_t PushDirect(Core& core, Fetch in) {
 std::uint16_t PopDirect(Core& core, Fetch in) {
   const std::uint8_t value = core.Pop();
   core.SetDirect(in.operand1, value);
-  return in.next;
-}
-
-// C5 direct, C6-C7 @Ri, C8-CF Rn.
-std::uint16_t ExchangeFamily(Core& core, Fetch in) {
-  const std::uint8_t a = core.A();
-  core.SetA(Place(core, in));
-  SetPlace(core, in, a);
   return in.next;
 }
 
