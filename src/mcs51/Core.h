@@ -29,7 +29,8 @@ class Listener {
 // next event (an overflow that sets a flag, the end of a frame), whose cycle
 // is worked out in advance. Reads of a running count work it out for the
 // present without counting. Interrupts are looked for only after something
-// that can request or allow one.
+// that can request or allow one, and an instruction that loops on itself
+// runs as many rounds at once as come before the next of these.
 class Core {
  public:
   explicit Core(bool is8052 = false);
@@ -41,18 +42,19 @@ class Core {
   std::size_t LoadCode(std::uint16_t at, const std::uint8_t* bytes, std::size_t count);
   void SetListener(Listener* listener) { listener_ = listener; }
 
-  // Runs whole instructions until `cycles` machine cycles have passed;
-  // returns the cycles taken, which may overshoot by one instruction.
+  // Runs whole instructions until `cycles` machine cycles have passed or a
+  // breakpoint is reached; returns the cycles taken, which may overshoot by
+  // one instruction.
   std::uint64_t Run(std::uint64_t cycles);
   // One instruction, then the call of an interrupt if one is due; its cycles.
   int Step();
+  std::uint64_t Cycles() const { return cycles_; }
 
   // Run stops before the instruction at `address`, though never before the
   // first one it runs: breakpoints, and running up to an address.
   void SetBreakpoint(std::uint16_t address, bool on);
   // Whether the last Run stopped at a breakpoint.
   bool AtBreakpoint() const { return atBreakpoint_; }
-  std::uint64_t Cycles() const { return cycles_; }
 
   // A byte arriving at the serial receiver; it waits until the receiver is
   // enabled and RI is clear, then takes one frame time to come in.
@@ -65,7 +67,7 @@ class Core {
   // latch would.
   void SetPinsPulledLow(int port, std::uint8_t pins);
   std::uint8_t PinsPulledLow(int port) const { return pulledLow_[port]; }
-  // What the program last wrote to the port.
+  // What the program last wrote to port 0 to 3.
   std::uint8_t PortLatch(int port) const { return sfr_[port << 4]; }
   // The levels on the port's pins: high where the latch is 1 and nothing
   // pulls the pin low.
@@ -180,7 +182,9 @@ class Core {
 
   // Lazy counting (Peripherals.cpp). The timers and the serial port are
   // counted up to countedTo_; nextEvent_ is the first cycle at which that
-  // could change a flag, the serial port or what it sends.
+  // could change a flag, the serial port or what it sends. Events are
+  // settled after the instruction they fall in, so that catching up to the
+  // start of an instruction never changes a flag it has read.
   void CatchUp();
   // Counts the timers and the serial port on by `cycles` machine cycles.
   void Count(unsigned cycles);
