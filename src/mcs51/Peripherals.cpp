@@ -113,7 +113,8 @@ void Core::Replan() {
     next = std::min<std::uint64_t>(next, 256u - SfrByte(kTl0));
   if ((timing_ & kTh0Counts) != 0 && (tcon & kTf1) == 0)
     next = std::min<std::uint64_t>(next, 256u - SfrByte(kTh0));
-  if ((timing_ & kTimer1Counts) != 0) {
+  // Timer 1 in mode 3 holds its count.
+  if ((timing_ & kTimer1Counts) != 0 && (SfrByte(kTmod) & 0x30) != 0x30) {
     if ((tcon & kTf1) == 0 && (SfrByte(kTmod) & 3) != 3)
       next = std::min(next, CyclesToOverflow(1, 1));
     const std::uint32_t ticks =
