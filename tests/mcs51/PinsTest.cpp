@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CoreState.h"
+#include "TableRows.h"
 
 namespace {
 
@@ -151,6 +152,6 @@ INSTANTIATE_TEST_SUITE_P(
                  {D(kRcap2h, 0x56), D(kRcap2l, 0x78), D(kT2con, 0x49)},
                  {},
                  true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName);
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "Assemble.h"
 #include "CoreState.h"
+#include "TableRows.h"
 #include "Traces.h"
 #include "mcs51/Opcodes.h"
 
@@ -190,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
                      0,
                      "",
                      true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName);
 
 // What a debugger learns of the instruction at 0100h.
 struct InstructionCase {
@@ -226,6 +227,6 @@ INSTANTIATE_TEST_SUITE_P(
                       InstructionCase{"Lcall", {0x12, 0x12, 0x34}, 3, 2, true, false},
                       InstructionCase{"JnbToItselfIsAWait", {0x30, 0x99, 0xFD}, 3, 2, false, false},
                       InstructionCase{"MovImmediate", {0x74, 0x01}, 2, 1, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName);
 
 }  // namespace
