@@ -1,0 +1,13 @@
+#include "MonotonicClock.h"
+
+#include <ctime>
+
+namespace common {
+
+std::int64_t MonotonicNs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+}  // namespace common
