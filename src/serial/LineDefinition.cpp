@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "common/Numbers.h"
+
 namespace serial {
 namespace {
 
@@ -23,16 +25,6 @@ std::vector<std::string> SplitFields(const std::string& text) {
     if (comma == std::string::npos) return fields;
     start = comma + 1;
   }
-}
-
-bool ParseNumber(const std::string& field, unsigned long max, unsigned long& value) {
-  if (field.empty() || field.size() > 9) return false;
-  value = 0;
-  for (char c : field) {
-    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-    value = value * 10 + static_cast<unsigned long>(c - '0');
-  }
-  return value > 0 && value <= max;
 }
 
 bool ParseParity(const std::string& field, char& parity) {
@@ -67,12 +59,12 @@ bool ApplyLineDefinition(const char* mode, LineSettings& settings) {
   if (fields.size() > 4) return false;
 
   LineSettings parsed = settings;
-  unsigned long number = 0;
-  if (!ParseNumber(fields[0], 4000000, number)) return false;
+  std::uint64_t number = 0;
+  if (!common::ParseNumber(fields[0], 10, 1, 4000000, number)) return false;
   parsed.baudRate = static_cast<std::uint32_t>(number);
   if (fields.size() > 1 && !ParseParity(fields[1], parsed.parity)) return false;
   if (fields.size() > 2) {
-    if (!ParseNumber(fields[2], 8, number) || number < 5) return false;
+    if (!common::ParseNumber(fields[2], 10, 5, 8, number)) return false;
     parsed.dataBits = static_cast<int>(number);
   }
   if (fields.size() > 3 && !ParseStopBits(fields[3], parsed.stopBits)) return false;

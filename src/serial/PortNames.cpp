@@ -9,6 +9,9 @@
 #include <set>
 #include <sstream>
 
+#include "common/Numbers.h"
+#include "common/SerialDeviceNames.h"
+
 namespace serial {
 namespace {
 
@@ -20,12 +23,12 @@ std::vector<long> NumberedEntries(const std::string& dir, const std::string& pre
   if (stream == nullptr) return numbers;
   while (const dirent* entry = readdir(stream)) {
     const std::string name = entry->d_name;
-    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
-    const std::string digits = name.substr(prefix.size());
-    if (digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    std::uint64_t number = 0;
+    if (!common::ParseNumber(name.substr(prefix.size()), 10, 0, 999999, number)) continue;
     struct stat info {};
     if (stat((dir + "/" + name).c_str(), &info) != 0 || !S_ISCHR(info.st_mode)) continue;
-    numbers.push_back(std::stol(digits));
+    numbers.push_back(static_cast<long>(number));
   }
   closedir(stream);
   std::sort(numbers.begin(), numbers.end());
@@ -47,8 +50,8 @@ std::set<std::string> ConsoleTtys(const std::string& root) {
 // The kernel makes ttyS nodes for every possible UART; type 0 means no chip.
 bool HasUart(const std::string& root, const std::string& name) {
   const std::string type = FirstLine(root + "/sys/class/tty/" + name + "/type");
-  return !type.empty() && type.find_first_not_of("0123456789") == std::string::npos &&
-         std::stol(type) != 0;
+  std::uint64_t kind = 0;
+  return common::ParseNumber(type, 10, 1, UINT64_MAX, kind);
 }
 
 }  // namespace
@@ -57,13 +60,12 @@ std::vector<std::string> SerialDevices(const std::string& root) {
   const std::string dev = root + "/dev";
   std::vector<std::string> devices;
   const auto consoles = ConsoleTtys(root);
-  for (long n : NumberedEntries(dev, "ttyS")) {
-    const std::string name = "ttyS" + std::to_string(n);
-    if (HasUart(root, name) && consoles.count(name) == 0) devices.push_back(dev + "/" + name);
-  }
-  for (const char* prefix : {"ttyUSB", "ttyACM"}) {
+  for (const std::string prefix : common::kSerialDevicePrefixes) {
     for (long n : NumberedEntries(dev, prefix)) {
-      devices.push_back(dev + "/" + prefix + std::to_string(n));
+      const std::string name = prefix + std::to_string(n);
+      if (prefix == common::kUartPrefix && (!HasUart(root, name) || consoles.count(name) != 0))
+        continue;
+      devices.push_back(dev + "/" + name);
     }
   }
   return devices;

@@ -12,6 +12,8 @@
 #include <ctime>
 #include <utility>
 
+#include "common/MonotonicClock.h"
+#include "common/RawTerminal.h"
 #include "PortLock.h"
 #include "PortNames.h"
 
@@ -60,17 +62,11 @@ tcflag_t DataBitsFlag(int dataBits) {
   }
 }
 
-std::int64_t MonotonicNs() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
-
 // Waits for events on fd until the monotonic deadline; false when the
 // deadline passed. EINTR is retried against the same deadline.
 bool WaitFor(int fd, short events, std::int64_t deadlineNs, short& revents) {
   for (;;) {
-    const std::int64_t left = deadlineNs - MonotonicNs();
+    const std::int64_t left = deadlineNs - common::MonotonicNs();
     if (left <= 0) return false;
     pollfd entry{fd, events, 0};
     const timespec wait{static_cast<time_t>(left / 1000000000),
@@ -86,7 +82,7 @@ bool WaitFor(int fd, short events, std::int64_t deadlineNs, short& revents) {
 
 // When a transfer of count bytes must give up, on the monotonic clock.
 std::int64_t DeadlineNs(std::uint32_t msPerByte, std::uint32_t ms, std::size_t count) {
-  return MonotonicNs() +
+  return common::MonotonicNs() +
          (std::int64_t{msPerByte} * static_cast<std::int64_t>(count) + ms) * 1000000;
 }
 
@@ -206,10 +202,7 @@ bool PosixSerialPlatform::SetSettings(Handle handle, const LineSettings& setting
   // termios has no 1.5 stop bits.
   supported = supported && settings.stopBits != StopBits::OnePointFive;
 
-  attributes.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF |
-                          IXANY | INPCK | IGNPAR);
-  attributes.c_oflag &= ~OPOST;
-  attributes.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  common::MakeRaw(attributes);
   attributes.c_cflag &= ~(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
   attributes.c_cflag |= CLOCAL | CREAD | DataBitsFlag(settings.dataBits);
   if (settings.parity != 'N') {
@@ -323,6 +316,6 @@ bool PosixSerialPlatform::Close(Handle handle) {
 
 std::int64_t PosixCounter::Frequency() { return 1000000000; }
 
-std::int64_t PosixCounter::Now() { return MonotonicNs(); }
+std::int64_t PosixCounter::Now() { return common::MonotonicNs(); }
 
 }  // namespace serial
