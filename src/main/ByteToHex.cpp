@@ -1,12 +1,7 @@
 #include "ByteToHex.h"
 
-namespace {
-
-QChar HexDigit(int d) { return QLatin1Char(static_cast<char>(d < 10 ? '0' + d : 'A' + (d - 10))); }
-
-}  // namespace
+#include "common/Hex.h"
 
 QString ByteToHex(int value) {
-  const QChar digits[] = {HexDigit(value / 16), HexDigit(value % 16)};
-  return QString(digits, 2);
+  return QString::fromLatin1(common::HexUpper(static_cast<std::uint32_t>(value), 2));
 }

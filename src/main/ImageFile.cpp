@@ -1,11 +1,12 @@
 #include "ImageFile.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
 #include <cerrno>
+
+#include "common/FileIo.h"
 
 namespace {
 
@@ -54,23 +55,9 @@ ImageFile::~ImageFile() {
 
 int ImageFile::Open(const QString& name) {
   if (fd_ >= 0) Close();
-  // O_NONBLOCK keeps a FIFO of that name from holding the window until a writer comes.
-  const int fd =
-      ::open(QFile::encodeName(name).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return CodeOf(errno);
-  struct stat info {};
-  int code = 0;
-  if (fstat(fd, &info) != 0)
-    code = CodeOf(errno);
-  else if (S_ISDIR(info.st_mode))
-    code = CodeOf(EISDIR);
-  else if (!S_ISREG(info.st_mode))
-    code = CodeOf(EACCES);
-  if (code != 0) {
-    ::close(fd);
-    return code;
-  }
-  fd_ = fd;
+  common::UniqueFd file = common::OpenRegularFile(QFile::encodeName(name).constData());
+  if (!file) return CodeOf(errno);
+  fd_ = file.Release();
   return 0;
 }
 
@@ -84,10 +71,7 @@ bool ImageFile::AtEnd() const {
 
 std::uint8_t ImageFile::Read() {
   std::uint8_t byte = 0;
-  ssize_t n;
-  do {
-    n = ::read(fd_, &byte, 1);
-  } while (n < 0 && errno == EINTR);
+  const ssize_t n = common::ReadSome(fd_, &byte, 1);
   if (n < 0) throw InOutError(CodeOf(errno));
   if (n == 0) throw InOutError(kReadPastEnd);
   return byte;

@@ -1,7 +1,6 @@
 #include "RunAndWait.h"
 
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +8,8 @@
 #include <QFile>
 #include <cerrno>
 #include <cstdlib>
+
+#include "common/ProgramPath.h"
 
 extern char** environ;
 
@@ -54,34 +55,6 @@ std::size_t TakeArgument(const std::string& line, std::size_t at, std::string& w
   return at;
 }
 
-bool IsRunnable(const std::string& path) {
-  struct stat info {};
-  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
-}
-
-std::string FindProgram(const std::string& name) {
-  if (name.empty()) return {};
-  if (name.find('/') != std::string::npos) return name;
-  const std::string ownFolder =
-      QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
-  std::vector<std::string> folders;
-  if (!ownFolder.empty()) folders.push_back(ownFolder);
-  const char* path = std::getenv("PATH");
-  std::string rest = path != nullptr ? path : "";
-  for (std::size_t start = 0; start <= rest.size();) {
-    const std::size_t colon = std::min(rest.find(':', start), rest.size());
-    const std::string folder = rest.substr(start, colon - start);
-    // An empty or relative entry would mean the current directory.
-    if (!folder.empty() && folder[0] == '/') folders.push_back(folder);
-    start = colon + 1;
-  }
-  for (const std::string& folder : folders) {
-    const std::string candidate = folder + "/" + name;
-    if (IsRunnable(candidate)) return candidate;
-  }
-  return {};
-}
-
 }  // namespace
 
 std::vector<std::string> SplitCommandLine(const std::string& commandLine) {
@@ -104,7 +77,8 @@ std::int32_t RunAndWait(const QString& commandLine, std::uint16_t /*showCode*/) 
   if (line.size() > kMaxCommandLine) return -1;
   const std::vector<std::string> words = SplitCommandLine(line);
   if (words.empty()) return -1;
-  const std::string program = FindProgram(words.front());
+  const std::string program = common::FindProgram(
+      words.front(), QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
   if (program.empty()) return -1;
 
   std::vector<char*> argv;

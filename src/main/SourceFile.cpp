@@ -1,6 +1,5 @@
 #include "SourceFile.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 #include <cerrno>
 
 #include "ZarnError.h"
+#include "common/FileIo.h"
 
 namespace {
 
@@ -22,21 +22,6 @@ ZarnError CannotOpen(const QString& name) {
 
 bool IsRegular(const struct stat& info) { return S_ISREG(info.st_mode); }
 
-// Closes the descriptor whichever way the read ends.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int Get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 // The bytes before the first zero byte, at most limit of them; false on a
 // read error.
 bool ReadUpToZero(int fd, qsizetype limit, QByteArray& bytes) {
@@ -45,10 +30,7 @@ bool ReadUpToZero(int fd, qsizetype limit, QByteArray& bytes) {
     const qsizetype want = std::min(kChunk, limit - start);
     if (want <= 0) return true;
     bytes.resize(start + want);
-    ssize_t got;
-    do {
-      got = ::read(fd, bytes.data() + start, static_cast<std::size_t>(want));
-    } while (got < 0 && errno == EINTR);
+    const ssize_t got = common::ReadSome(fd, bytes.data() + start, static_cast<std::size_t>(want));
     if (got < 0) return false;
     bytes.truncate(start + got);
     const qsizetype zero = bytes.indexOf('\0', start);
@@ -94,15 +76,9 @@ void KeepOwnerAndMode(const struct stat& target, QSaveFile& file) {
 QString TextTooLongMessage() { return QStringLiteral("Text überschreitet Memo-Kapazität"); }
 
 SourceText ReadSourceFile(const QString& name, qsizetype maxBytes) {
-  const QByteArray local = QFile::encodeName(name);
-  // Looked at before the open: opening a FIFO or a device can block or
-  // act on the device.
-  struct stat info {};
-  if (name.isEmpty() || stat(local.constData(), &info) != 0 || !IsRegular(info)) {
-    throw CannotOpen(name);
-  }
-  const Descriptor file(::open(local.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-  if (file.Get() < 0 || fstat(file.Get(), &info) != 0 || !IsRegular(info)) throw CannotOpen(name);
+  if (name.isEmpty()) throw CannotOpen(name);
+  const common::UniqueFd file = common::OpenRegularFile(QFile::encodeName(name).constData());
+  if (!file) throw CannotOpen(name);
 
   QByteArray bytes;
   if (!ReadUpToZero(file.Get(), maxBytes + 1, bytes)) throw CannotOpen(name);
