@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "SerialText.h"
+#include "board/SerialText.h"
 #include "TableRows.h"
 
 namespace {

@@ -16,7 +16,7 @@
 
 extern char** environ;
 
-// The board stand-in (tools/board) run as a child process. Every wait is
+// The board stand-in (src/board) run as a child process. Every wait is
 // bounded, so a stand-in that hangs fails the caller instead of blocking it.
 class BoardProcess {
  public:
