@@ -1,13 +1,13 @@
 #include "BoardRunner.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <algorithm>
 
-#include <cerrno>
-
+#include "common/FileIo.h"
+#include "common/Hex.h"
 #include "mcs51/Opcodes.h"
 #include "mcs51/Sfr.h"
 
+namespace board {
 namespace {
 
 constexpr double kDrawEveryMs = 50;
@@ -26,25 +26,11 @@ std::string Megahertz(double hz) {
 
 }  // namespace
 
-BoardRunner::BoardRunner(const RunOptions& options, TerminalView& view, bool quiet)
-    : options_(options), view_(view), quiet_(quiet) {}
+BoardRunner::BoardRunner(const RunOptions& options, Clock& clock, BoardView& view, int uartLog)
+    : options_(options), clock_(clock), view_(view), uartLog_(uartLog) {}
 
 BoardRunner::~BoardRunner() {
   if (trace_ != nullptr) std::fclose(trace_);
-  if (uartLog_ >= 0) close(uartLog_);
-}
-
-const char* BoardRunner::Open() {
-  if (!options_.uartLog.empty()) {
-    uartLog_ = open(options_.uartLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (uartLog_ < 0) return options_.uartLog.c_str();
-  }
-  if (!options_.trace.empty()) {
-    std::FILE* trace = std::fopen(options_.trace.c_str(), "w");
-    if (trace == nullptr) return options_.trace.c_str();
-    std::fclose(trace);
-  }
-  return nullptr;
 }
 
 void BoardRunner::Loading(std::size_t bytesSoFar) {
@@ -55,25 +41,20 @@ void BoardRunner::Loading(std::size_t bytesSoFar) {
   status_ = "loading: " + std::to_string(bytesSoFar) + " bytes";
 }
 
-void BoardRunner::Start(const std::vector<std::uint8_t>& image, double nowMs) {
+void BoardRunner::Start(const std::vector<std::uint8_t>& image) {
   core_ = std::make_unique<mcs51::Core>(options_.is8052);
   core_->SetListener(this);
   const std::size_t loaded = core_->LoadCode(options_.loadAt, image.data(), image.size());
-  char where[64];
-  std::snprintf(where, sizeof where, "%zu bytes at %04Xh", loaded, options_.loadAt);
-  program_ = where;
+  program_ = std::to_string(loaded) + " bytes at " + common::HexUpper(options_.loadAt, 4) + "h";
   if (loaded < image.size())
     program_ += ", " + std::to_string(image.size() - loaded) + " past FFFFh left out";
   program_ += options_.fast ? ", unpaced" : ", " + Megahertz(options_.clockHz);
-  startMs_ = nowMs;
+  startMs_ = clock_.NowMs();
   traced_ = 0;
   if (!options_.trace.empty()) trace_ = std::fopen(options_.trace.c_str(), "w");
   if (!options_.trace.empty() && trace_ == nullptr)
     program_ += ", no trace: " + options_.trace + " cannot be written";
-  if (!quiet_ && !view_.IsOpen()) {
-    std::printf("running %s\n", program_.c_str());
-    std::fflush(stdout);
-  }
+  view_.Started(program_);
 }
 
 void BoardRunner::Typed(const std::uint8_t* bytes, std::size_t count) {
@@ -81,7 +62,8 @@ void BoardRunner::Typed(const std::uint8_t* bytes, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) core_->Receive(bytes[i]);
 }
 
-int BoardRunner::Tick(double nowMs) {
+int BoardRunner::Tick() {
+  const double nowMs = clock_.NowMs();
   if (core_ != nullptr) {
     if (options_.fast) {
       RunCycles(kFastSliceCycles);
@@ -125,14 +107,16 @@ void BoardRunner::TraceOne() {
   const mcs51::Core& core = *core_;
   const std::uint16_t pc = core.Pc();
   const int length = mcs51::OpcodeRow(core.Code(pc)).length;
-  char bytes[12] = {};
-  for (int i = 0; i < length; ++i) {
-    std::snprintf(bytes + 3 * i, sizeof bytes - 3 * static_cast<std::size_t>(i), "%02X ",
-                  core.Code(static_cast<std::uint16_t>(pc + i)));
-  }
-  std::fprintf(trace_, "%04X  %-9s A=%02X B=%02X PSW=%02X SP=%02X DPTR=%04X R0-R7=", pc, bytes,
-               core.A(), core.B(), core.Psw(), core.Sp(), core.Dptr());
-  for (int n = 0; n < 8; ++n) std::fprintf(trace_, n < 7 ? "%02X " : "%02X\n", core.Reg(n));
+  std::string line = common::HexUpper(pc, 4) + "  ";
+  std::string bytes;
+  for (int i = 0; i < length; ++i)
+    bytes += common::HexUpper(core.Code(static_cast<std::uint16_t>(pc + i)), 2) + " ";
+  bytes.resize(std::max<std::size_t>(bytes.size(), 9), ' ');
+  line += bytes + " A=" + common::HexUpper(core.A(), 2) + " B=" + common::HexUpper(core.B(), 2) +
+          " PSW=" + common::HexUpper(core.Psw(), 2) + " SP=" + common::HexUpper(core.Sp(), 2) +
+          " DPTR=" + common::HexUpper(core.Dptr(), 4) + " R0-R7=";
+  for (int n = 0; n < 8; ++n) line += common::HexUpper(core.Reg(n), 2) + (n < 7 ? " " : "\n");
+  std::fputs(line.c_str(), trace_);
   ++traced_;
 }
 
@@ -140,30 +124,18 @@ void BoardRunner::PortChanged(int port, std::uint8_t latch) {
   wentLow_[port] |= static_cast<std::uint8_t>(~latch);
 }
 
-void BoardRunner::ByteSent(std::uint8_t byte) {
-  if (uartLog_ >= 0) unlogged_ += static_cast<char>(byte);
-  if (view_.IsOpen()) {
-    view_.AddSerial(byte);
-  } else if (!quiet_) {
-    std::fputc(byte, stdout);
-  }
-}
+void BoardRunner::ByteSent(std::uint8_t byte) { sent_ += static_cast<char>(byte); }
 
 void BoardRunner::PassOnSent() {
-  for (std::size_t done = 0; done < unlogged_.size();) {
-    const ssize_t written = write(uartLog_, unlogged_.data() + done, unlogged_.size() - done);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) break;
-    done += static_cast<std::size_t>(written);
-  }
-  unlogged_.clear();
-  if (!quiet_ && !view_.IsOpen()) std::fflush(stdout);
+  if (sent_.empty()) return;
+  if (uartLog_ >= 0) common::WriteAll(uartLog_, sent_.data(), sent_.size());
+  view_.Sent(sent_);
+  sent_.clear();
 }
 
 void BoardRunner::Draw(double nowMs) {
   lastDrawMs_ = nowMs;
-  if (!view_.IsOpen()) return;
-  TerminalView::Picture picture{
+  Picture picture{
       status_, core_ != nullptr ? detail_ : std::string(), {0xFF, 0xFF, 0xFF, 0xFF}, {}, 0};
   if (core_ != nullptr) {
     const std::uint8_t ports[4] = {mcs51::kP0, mcs51::kP1, mcs51::kP2, mcs51::kP3};
@@ -176,3 +148,5 @@ void BoardRunner::Draw(double nowMs) {
   }
   view_.Draw(picture);
 }
+
+}  // namespace board

@@ -1,5 +1,6 @@
 #include "SerialText.h"
 
+namespace board {
 namespace {
 
 void AppendUtf8(std::string& out, char32_t c) {
@@ -55,3 +56,5 @@ std::deque<std::string> SerialText::LastRows(std::size_t rows, std::size_t width
   }
   return out;
 }
+
+}  // namespace board

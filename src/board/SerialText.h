@@ -5,6 +5,8 @@
 #include <deque>
 #include <string>
 
+namespace board {
+
 // The text a program sends through its serial port, as a terminal would
 // show it: lines end at LF, CR returns to the line's start, backspace steps
 // back, tab goes to the next multiple of eight. Bytes are Latin-1.
@@ -20,3 +22,5 @@ class SerialText {
   std::deque<std::u32string> lines_{std::u32string()};
   std::size_t column_ = 0;
 };
+
+}  // namespace board

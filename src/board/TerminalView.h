@@ -1,45 +1,42 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 
+#include "BoardView.h"
 #include "SerialText.h"
 
-// The stand-in's terminal while it plays a virtual board: one status area
-// with the ports as lamps and the program counter, and below it the text
-// the program sends. Drawn with ANSI escapes; the terminal is left as it
-// was found at every exit, signals included.
-class TerminalView {
+namespace board {
+
+// What a terminal view draws on: the terminal, or a buffer in a test.
+class Screen {
  public:
-  struct Picture {
-    std::string status;       // next to the title
-    std::string detail;       // next to the program counter
-    std::uint8_t ports[4];    // the latches
-    std::uint8_t wentLow[4];  // bits that were 0 at some time since the last picture
-    std::uint16_t pc;
+  struct Size {
+    int rows;
+    int columns;
   };
+  virtual ~Screen() = default;
+  virtual void Write(const std::string& bytes) = 0;
+  virtual Size GetSize() = 0;
+};
 
-  TerminalView() = default;
-  ~TerminalView() { Close(); }
-  TerminalView(const TerminalView&) = delete;
-  TerminalView& operator=(const TerminalView&) = delete;
+// The virtual board on a terminal of its own: a status area with the ports
+// as lamps and the program counter, and below it the text the program
+// sends. Drawn with ANSI escapes, the whole view at once.
+class TerminalView : public BoardView {
+ public:
+  TerminalView(std::string title, Screen& screen) : title_(std::move(title)), screen_(screen) {}
 
-  // Takes over the terminal when standard input and output are one; keys
-  // then come raw on standard input, Ctrl-C still stops.
-  bool Open(const std::string& title);
-  // Standard input and output are terminals, which Open can take over.
-  static bool OnTerminal();
-  void Close();
-  bool IsOpen() const { return open_; }
-
-  void AddSerial(std::uint8_t byte) { text_.Add(byte); }
+  void Received(long, long) override {}
+  void Started(const std::string&) override {}
+  void Sent(const std::string& bytes) override;
   // Redraws the whole view, clearing first when the size changed.
-  void Draw(const Picture& picture);
+  void Draw(const Picture& picture) override;
 
  private:
-  bool open_ = false;
   std::string title_;
-  int rows_ = 0;
-  int columns_ = 0;
+  Screen& screen_;
+  Screen::Size size_{0, 0};
   SerialText text_;
 };
+
+}  // namespace board

@@ -16,6 +16,11 @@
 #include <cstring>
 #include <string>
 
+#include "common/FileIo.h"
+#include "common/ProgramPath.h"
+#include "common/SerialDeviceNames.h"
+
+namespace board {
 namespace {
 
 // Reasons travel back to the parent through a pipe, as the child's only
@@ -27,18 +32,8 @@ void Report(int channel, const std::string& reason) {
 }
 
 bool WriteFile(const char* path, const std::string& text) {
-  const int file = open(path, O_WRONLY | O_CLOEXEC);
-  if (file < 0) return false;
-  const bool written = write(file, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-  close(file);
-  return written;
-}
-
-bool SerialName(const std::string& name) {
-  for (const char* prefix : {"ttyS", "ttyUSB", "ttyACM"}) {
-    if (name.compare(0, std::strlen(prefix), prefix) == 0) return true;
-  }
-  return false;
+  const common::UniqueFd file(open(path, O_WRONLY | O_CLOEXEC));
+  return file && common::WriteAll(file.Get(), text.data(), text.size());
 }
 
 // The old /dev stays reachable under oldDev, a path through an open folder.
@@ -78,7 +73,7 @@ void MakeDev(int channel, const std::string& terminal) {
   if (entries == nullptr) Report(channel, "read /dev");
   while (const dirent* entry = readdir(entries)) {
     const std::string name = entry->d_name;
-    if (name == "." || name == ".." || SerialName(name)) continue;
+    if (name == "." || name == ".." || common::IsSerialDeviceName(name)) continue;
     unsigned char type = entry->d_type;
     struct stat info {};
     if (type == DT_UNKNOWN &&
@@ -121,22 +116,10 @@ void EnterNamespace(int channel, uid_t uid, gid_t gid) {
   }
 }
 
-std::string ZarnProgram() {
-  char self[PATH_MAX];
-  const ssize_t size = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (size > 0) {
-    self[size] = '\0';
-    std::string beside = self;
-    beside = beside.substr(0, beside.rfind('/') + 1) + "zarn";
-    if (access(beside.c_str(), X_OK) == 0) return beside;
-  }
-  return "zarn";
-}
-
 }  // namespace
 
 pid_t StartZarnOnPort(const std::string& terminal, int output, std::string& refusal) {
-  const std::string program = ZarnProgram();
+  const std::string program = common::FindProgram("zarn", common::OwnFolder());
   const uid_t uid = getuid();
   const gid_t gid = getgid();
   int channel[2];
@@ -160,8 +143,12 @@ pid_t StartZarnOnPort(const std::string& terminal, int output, std::string& refu
     }
     EnterNamespace(channel[1], uid, gid);
     MakeDev(channel[1], terminal);
-    execlp(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-    Report(channel[1], "start " + program);
+    if (program.empty()) {
+      errno = ENOENT;
+    } else {
+      execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    }
+    Report(channel[1], "start " + (program.empty() ? std::string("zarn") : program));
   }
   close(channel[1]);
   if (child < 0) {
@@ -195,7 +182,7 @@ void PrintZarnEnd(int output, int status) {
   const off_t from = size > kMostBytes ? size - kMostBytes : 0;
   char text[kMostBytes];
   const ssize_t count = pread(output, text, sizeof text, from);
-  if (count > 0) (void)!write(STDERR_FILENO, text, static_cast<std::size_t>(count));
+  if (count > 0) common::WriteAll(STDERR_FILENO, text, static_cast<std::size_t>(count));
 }
 
 void PrintSudoSteps(const std::string& terminal) {
@@ -211,3 +198,5 @@ void PrintSudoSteps(const std::string& terminal) {
                "The stand-in keeps running here until Ctrl+C.\n",
                terminal.c_str());
 }
+
+}  // namespace board

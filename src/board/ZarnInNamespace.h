@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace board {
+
 // Starts the program zarn, found beside this one or along PATH, in a mount
 // namespace of its own whose /dev is this machine's without its serial
 // devices and with terminal as /dev/ttyUSB0, which makes it COM1. A user
@@ -21,3 +23,5 @@ void PrintZarnEnd(int output, int status);
 
 // What to do by hand, with sudo, where the kernel refuses.
 void PrintSudoSteps(const std::string& terminal);
+
+}  // namespace board

@@ -17,7 +17,7 @@ class SerialTextRows : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(SerialTextRows, ShowsWhatATerminalWould) {
   const TextCase& c = GetParam();
-  SerialText text;
+  board::SerialText text;
   for (char byte : c.bytes) text.Add(static_cast<std::uint8_t>(byte));
   EXPECT_EQ(text.LastRows(c.rows, c.width), c.shown);
 }

@@ -1,0 +1,47 @@
+#include "Loader.h"
+
+#include <stdio.h>
+#include <unistd.h>
+
+namespace board {
+namespace {
+
+// A pause this long after bytes ends a burst; the program's end sequence
+// alone keeps the line quiet for 310 ms.
+constexpr double kBurstEndMs = 250;
+
+}  // namespace
+
+void Loader::Answer() {
+  while (!options_.silent && !stopped_ && answered_ < received_ + options_.ahead) {
+    const std::uint8_t answer = answered_ == options_.stopAfter ? 0x00 : options_.answer;
+    if (write(terminal_, &answer, 1) != 1) return;
+    ++answered_;
+    stopped_ = answer == 0x00;
+  }
+}
+
+void Loader::Received(const std::uint8_t* bytes, std::size_t count, double atMs) {
+  for (std::size_t i = 0; i < count; ++i) {
+    if (record_ >= 0) dprintf(record_, "%.3f %02X\n", atMs, bytes[i]);
+    ++received_;
+    ++burst_;
+    if (runner_ != nullptr) image_.push_back(bytes[i]);
+  }
+  if (runner_ != nullptr) runner_->Loading(image_.size());
+  lastByteMs_ = atMs;
+  Answer();
+}
+
+void Loader::Quiet(double nowMs) {
+  if (burst_ == 0 || nowMs - lastByteMs_ < kBurstEndMs) return;
+  view_.Received(burst_, received_);
+  // An upload the loader stopped is not run.
+  if (runner_ != nullptr && !stopped_) {
+    runner_->Start(image_);
+    image_.clear();
+  }
+  burst_ = 0;
+}
+
+}  // namespace board
