@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+
+#include "board/BoardOptions.h"
+#include "TableRows.h"
+
+namespace {
+
+using board::BoardOptions;
+using Arguments = std::vector<std::string>;
+
+// Every field, so that a row shows all that differs.
+std::string Describe(const BoardOptions& o) {
+  std::ostringstream out;
+  out << "help=" << o.help << " withZarn=" << o.withZarn << " link=" << o.link
+      << " record=" << o.record << " answer=" << int(o.answer) << " silent=" << o.silent
+      << " stopAfter=" << o.stopAfter << " ahead=" << o.ahead << " quiet=" << o.quiet
+      << " run=" << o.run.run << " loadAt=" << o.run.loadAt << " clockHz=" << o.run.clockHz
+      << " fast=" << o.run.fast << " is8052=" << o.run.is8052 << " trace=" << o.run.trace
+      << " traceLimit=" << o.run.traceLimit << " uartLog=" << o.run.uartLog;
+  return out.str();
+}
+
+struct GoodCase {
+  const char* name;
+  Arguments arguments;
+  std::function<void(BoardOptions&)> expect;  // what changes from the defaults
+};
+void PrintTo(const GoodCase& row, std::ostream* out) { *out << row.name; }
+
+class GoodOptions : public ::testing::TestWithParam<GoodCase> {};
+
+TEST_P(GoodOptions, SetWhatTheyName) {
+  const GoodCase& c = GetParam();
+  BoardOptions parsed;
+  std::string bad;
+  ASSERT_TRUE(board::ParseOptions(c.arguments, parsed, bad)) << bad;
+  BoardOptions expected;
+  c.expect(expected);
+  EXPECT_EQ(Describe(parsed), Describe(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, GoodOptions,
+    ::testing::Values(GoodCase{"None", {}, [](BoardOptions&) {}},
+                      GoodCase{"Loader",
+                               {"--with-zarn", "--link", "L", "--record", "R", "--answer", "fF",
+                                "--silent", "--stop-after", "0", "--ahead", "256", "--quiet"},
+                               [](BoardOptions& o) {
+                                 o.withZarn = o.silent = o.quiet = true;
+                                 o.link = "L";
+                                 o.record = "R";
+                                 o.answer = 0xFF;
+                                 o.stopAfter = 0;
+                                 o.ahead = 256;
+                               }},
+                      GoodCase{"Run",
+                               {"--run", "--load-at", "8000h", "--clock", "12", "--fast", "--8052",
+                                "--trace", "T", "--trace-limit", "0", "--uart-log", "U"},
+                               [](BoardOptions& o) {
+                                 o.run.run = o.run.fast = o.run.is8052 = true;
+                                 o.run.loadAt = 0x8000;
+                                 o.run.clockHz = 12;
+                                 o.run.trace = "T";
+                                 o.run.traceLimit = 0;
+                                 o.run.uartLog = "U";
+                               }},
+                      GoodCase{"LoadAtWithoutH",
+                               {"--load-at", "FFFF"},
+                               [](BoardOptions& o) { o.run.loadAt = 0xFFFF; }},
+                      GoodCase{"TheLastOneCounts",
+                               {"--answer", "01", "--answer", "02"},
+                               [](BoardOptions& o) { o.answer = 2; }},
+                      GoodCase{"HelpEndsTheReading",
+                               {"--quiet", "--help", "--no-such-option"},
+                               [](BoardOptions& o) { o.quiet = o.help = true; }}),
+    RowName);
+
+struct BadCase {
+  const char* name;
+  Arguments arguments;
+  const char* bad;
+};
+void PrintTo(const BadCase& row, std::ostream* out) { *out << row.name; }
+
+class BadOptions : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(BadOptions, AreNamed) {
+  const BadCase& c = GetParam();
+  BoardOptions options;
+  std::string bad;
+  EXPECT_FALSE(board::ParseOptions(c.arguments, options, bad));
+  EXPECT_EQ(bad, c.bad);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, BadOptions,
+    ::testing::Values(
+        BadCase{"Unknown", {"--quiet", "--loud"}, "--loud"},
+        BadCase{"ValueMissing", {"--record"}, "--record"},
+        BadCase{"EmptyLink", {"--link", ""}, "--link"},
+        BadCase{"AnswerPastAByte", {"--answer", "100"}, "--answer"},
+        BadCase{"AnswerWithPrefix", {"--answer", "0x06"}, "--answer"},
+        BadCase{"NoneAhead", {"--ahead", "0"}, "--ahead"},
+        BadCase{"TooManyAhead", {"--ahead", "257"}, "--ahead"},
+        BadCase{"SignedCount", {"--stop-after", "-1"}, "--stop-after"},
+        BadCase{"LoadAtTwoHs", {"--load-at", "8000hh"}, "--load-at"},
+        BadCase{"ClockPastAGigahertz", {"--clock", "1000000001"}, "--clock"},
+        BadCase{"TraceLimitPastLong", {"--trace-limit", "9223372036854775808"}, "--trace-limit"}),
+    RowName);
+
+TEST(Usage, ListsEveryOptionAtTheHelpColumn) {
+  const std::string usage = board::Usage();
+  for (const char* line :
+       {"\n  --with-zarn      also start the program", "\n                   namespace of its own",
+        "\n  --trace-limit N  the first N instructions",
+        "\n  --uart-log FILE  the bytes the program sends"}) {
+    EXPECT_NE(usage.find(line), std::string::npos) << line;
+  }
+  EXPECT_EQ(usage.back(), '\n');
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <regex>
+
+#include "board/PlainView.h"
+#include "board/TerminalView.h"
+
+namespace {
+
+// A screen of a given size that keeps what is written to it.
+class BufferScreen : public board::Screen {
+ public:
+  void Write(const std::string& bytes) override { written += bytes; }
+  Size GetSize() override { return size; }
+
+  Size size{24, 80};
+  std::string written;
+};
+
+// The rows a frame draws, by number, with each lamp as * (lit) or . (dark).
+std::map<int, std::string> Rows(const std::string& frame) {
+  std::map<int, std::string> rows;
+  static const std::regex kRow("\x1b\\[(\\d+);1H(.*?)\x1b\\[K");
+  for (std::sregex_iterator at(frame.begin(), frame.end(), kRow), end; at != end; ++at) {
+    std::string row = (*at)[2];
+    for (const auto& [lamp, shown] :
+         {std::pair<std::string, std::string>{"\x1b[1;31m\xe2\x97\x8f\x1b[0m", "*"},
+          {"\x1b[2m\xe2\x97\x8b\x1b[0m", "."}}) {
+      for (std::size_t i; (i = row.find(lamp)) != std::string::npos;)
+        row.replace(i, lamp.size(), shown);
+    }
+    rows[std::stoi((*at)[1])] = row;
+  }
+  return rows;
+}
+
+board::Picture APicture() {
+  return {"running", "t = 1.0 s", {0xFF, 0xFE, 0xFF, 0x00}, {0x80, 0, 0, 0}, 0x12AB};
+}
+
+TEST(TerminalView, DrawsTheLampsTheCounterAndTheLastText) {
+  BufferScreen screen;
+  screen.size = {10, 60};
+  board::TerminalView view("zarn-board  /dev/pts/9", screen);
+  view.Sent("first\nsecond line\r\nthird\n\xe4");
+  view.Draw(APicture());
+  const auto rows = Rows(screen.written);
+  EXPECT_EQ(rows.at(1), "\x1b[1m zarn-board  /dev/pts/9\x1b[0m  running");
+  EXPECT_EQ(rows.at(2), " PC 12AB   t = 1.0 s");
+  EXPECT_EQ(rows.at(3), "      7 6 5 4 3 2 1 0");
+  EXPECT_EQ(rows.at(4), " P0   * . . . . . . .   FF");  // low for a moment: lit
+  EXPECT_EQ(rows.at(5), " P1   . . . . . . . *   FE");
+  EXPECT_EQ(rows.at(7), " P3   * * * * * * * *   00");
+  EXPECT_NE(rows.at(8).find("serial: keys typed go to the receiver"), std::string::npos);
+  EXPECT_EQ(rows.at(9), "third");  // the rows left show the end of the text
+  EXPECT_EQ(rows.at(10), "\xc3\xa4");
+}
+
+TEST(TerminalView, ClearsOnlyWhenTheSizeChanges) {
+  BufferScreen screen;
+  board::TerminalView view("t", screen);
+  const struct {
+    board::Screen::Size size;
+    bool clears;
+    int lastRow;
+  } frames[] = {{{24, 80}, true, 9}, {{24, 80}, false, 9}, {{3, 80}, true, 3}, {{3, 40}, true, 3}};
+  for (const auto& frame : frames) {
+    screen.size = frame.size;
+    screen.written.clear();
+    view.Sent("x");
+    view.Draw(APicture());
+    EXPECT_EQ(screen.written.rfind("\x1b[2J", 0) == 0, frame.clears) << frame.size.rows;
+    EXPECT_EQ(Rows(screen.written).rbegin()->first, frame.lastRow) << frame.size.rows;
+  }
+}
+
+TEST(PlainView, LinesAndTextAsTheyComeUnlessQuiet) {
+  for (bool quiet : {false, true}) {
+    char* text = nullptr;
+    std::size_t size = 0;
+    std::FILE* out = open_memstream(&text, &size);
+    ASSERT_NE(out, nullptr);
+    board::PlainView view(out, quiet);
+    view.Received(3, 10);
+    view.Started("3 bytes at 0000h, 11.0592 MHz");
+    view.Sent(std::string("hi\0\n", 4));
+    view.Draw(APicture());
+    std::fclose(out);
+    EXPECT_EQ(std::string(text, size), quiet ? ""
+                                             : std::string("received 3 bytes, 10 in all\n"
+                                                           "running 3 bytes at 0000h, 11.0592 MHz\n"
+                                                           "hi\0\n",
+                                                           70));
+    std::free(text);
+  }
+}
+
+}  // namespace
