@@ -63,6 +63,24 @@ struct Outcome {
   int waitError = 0;  // errno of a wait that failed
 };
 
+Outcome ProgramEnded(int status) {
+  Outcome outcome;
+  outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  // Ctrl-C in the view's terminal reaches the program too.
+  outcome.zarnFailed =
+      outcome.exitCode != 0 && !(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT);
+  return outcome;
+}
+
+// Keys typed in the view go to the program's serial receiver; false once
+// standard input has ended.
+bool PassOnKeys(BoardRunner& runner) {
+  std::uint8_t keys[64];
+  const ssize_t count = read(STDIN_FILENO, keys, sizeof keys);
+  if (count > 0) runner.Typed(keys, static_cast<std::size_t>(count));
+  return count > 0 || (count < 0 && errno == EINTR);
+}
+
 // Answers and records what comes, runs it on the virtual board and passes
 // keys on, until a stop signal, the program's end or a failed wait. The
 // terminal is given back before it returns.
@@ -87,16 +105,9 @@ Outcome Serve(const Session& session) {
   const double startMs = system.NowMs();
   Loader loader(options, master, session.outputs.record.Fd(), runner.get(), display);
   loader.Answer();
-  Outcome outcome;
   while (StopSignals::Caught() == 0) {
     int status = 0;
-    if (session.zarn.Ended(status)) {
-      outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      // Ctrl-C in the view's terminal reaches the program too.
-      outcome.zarnFailed =
-          outcome.exitCode != 0 && !(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT);
-      break;
-    }
+    if (session.zarn.Ended(status)) return ProgramEnded(status);
     pollfd entries[2] = {{master, POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
     const int waitMs = runner != nullptr ? runner->Tick() : kWakeMs;
     const int ready = system.Wait(entries, keys ? 2 : 1, waitMs, &session.signals.WhileWaiting());
@@ -106,31 +117,23 @@ Outcome Serve(const Session& session) {
     // outlives its close while the terminal lives on: without this a plain
     // user's second "Run" would find the port busy.
     ioctl(session.terminal.Slave(), TIOCNXCL);
-    if (ready < 0 && waitError != EINTR) {
-      outcome.exitCode = 1;
-      outcome.waitError = waitError;
-      break;
-    }
+    if (ready < 0 && waitError != EINTR) return {1, false, waitError};
     if (ready <= 0) {
       loader.Quiet(nowMs);
       continue;
     }
     std::uint8_t bytes[64];
-    if ((entries[0].revents & POLLIN) != 0) {
-      const ssize_t count = read(master, bytes, sizeof bytes);
-      if (count > 0 && viewLater) {
-        viewLater = false;
-        keys = display.TakeTerminal();
-      }
-      if (count > 0) loader.Received(bytes, static_cast<std::size_t>(count), nowMs);
+    const ssize_t count =
+        (entries[0].revents & POLLIN) != 0 ? read(master, bytes, sizeof bytes) : 0;
+    if (count > 0 && viewLater) {
+      viewLater = false;
+      keys = display.TakeTerminal();
     }
-    if (keys && (entries[1].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
-      const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
-      keys = count > 0 || (count < 0 && errno == EINTR);
-      if (count > 0) runner->Typed(bytes, static_cast<std::size_t>(count));
-    }
+    if (count > 0) loader.Received(bytes, static_cast<std::size_t>(count), nowMs);
+    if (keys && (entries[1].revents & (POLLIN | POLLHUP | POLLERR)) != 0)
+      keys = PassOnKeys(*runner);
   }
-  return outcome;
+  return {};
 }
 
 }  // namespace
