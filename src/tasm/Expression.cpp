@@ -3,6 +3,7 @@
 #include "Messages.h"
 #include "StringLiteral.h"
 #include "Text.h"
+#include "common/Numbers.h"
 
 namespace tasm {
 
@@ -186,19 +187,11 @@ class Parser {
     return s_.substr(start, i_ - start);
   }
 
-  static unsigned DigitValue(char c) {
-    if (IsDigit(c)) return unsigned(c - '0');
-    return unsigned(ToUpperAscii(c) - 'A' + 10);
-  }
-
+  // Digits of the radix or not, the value wraps as 32-bit arithmetic does.
   static std::uint32_t ValueOf(std::string_view digits, unsigned radix, bool& bad) {
-    std::uint32_t value = 0;
-    for (char d : digits) {
-      unsigned digit = DigitValue(d);
-      bad = bad || digit >= radix;
-      value = value * radix + digit;
-    }
-    return value;
+    const common::DigitsValue read = common::ReadDigits(digits, radix);
+    bad = bad || (!digits.empty() && !read.valid);
+    return static_cast<std::uint32_t>(read.value);
   }
 
   template <typename Accept>

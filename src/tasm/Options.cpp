@@ -1,6 +1,7 @@
 #include "Options.h"
 
 #include "Text.h"
+#include "common/Numbers.h"
 
 namespace tasm {
 
@@ -12,12 +13,10 @@ std::string DerivedName(const std::string& source, const std::string& extension)
 
 static bool ParseHexByte(std::string_view text, std::uint8_t& byte) {
   if (text.empty()) return true;
-  unsigned value = 0;
-  for (char c : text) {
-    if (!IsHexDigit(c)) return false;
-    value = (value * 16 + unsigned(IsDigit(c) ? c - '0' : ToUpperAscii(c) - 'A' + 10)) & 0xFF;
-  }
-  byte = static_cast<std::uint8_t>(value);
+  const common::DigitsValue read = common::ReadDigits(text, 16);
+  if (!read.valid) return false;
+  // Only the last two digits count, as in the reference.
+  byte = static_cast<std::uint8_t>(read.value);
   return true;
 }
 

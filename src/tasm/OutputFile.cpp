@@ -8,20 +8,11 @@
 #include <cstring>
 #include <vector>
 
+#include "common/FileIo.h"
+
 namespace tasm {
 
 namespace {
-
-bool WriteAll(int fd, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
 
 // Gone, or at least empty where the folder forbids removing it.
 void Discard(const std::string& path) {
@@ -49,7 +40,7 @@ bool ReplaceFile(const std::string& path, const std::string& bytes, std::string&
   bool ok = fd >= 0;
   int problem = ok ? 0 : errno;
   if (ok) {
-    ok = ::fchmod(fd, CreationMode()) == 0 && WriteAll(fd, bytes);
+    ok = ::fchmod(fd, CreationMode()) == 0 && common::WriteAll(fd, bytes.data(), bytes.size());
     problem = ok ? 0 : errno;
     if (::close(fd) != 0 && ok) {
       ok = false;

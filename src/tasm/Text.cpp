@@ -36,22 +36,6 @@ std::string Decimal(long value, int width) {
   return negative ? "-" + digits : digits;
 }
 
-static std::string HexDigits(std::uint32_t value, int width, const char* alphabet) {
-  std::string digits;
-  do {
-    digits.insert(digits.begin(), alphabet[value & 0xF]);
-    value >>= 4;
-  } while (value != 0);
-  while (static_cast<int>(digits.size()) < width) digits.insert(digits.begin(), '0');
-  return digits;
-}
-
-std::string HexUpper(std::uint32_t value, int width) {
-  return HexDigits(value, width, "0123456789ABCDEF");
-}
-
-std::string HexLower(std::uint32_t value) { return HexDigits(value, 0, "0123456789abcdef"); }
-
 std::size_t FindUnquoted(std::string_view text, char wanted, std::size_t from) {
   bool quoted = false;
   for (std::size_t i = from; i < text.size(); ++i) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/Hex.h"
+
 namespace tasm {
 
 // Blank as the assembler sees it: space, tab and stray control blanks.
@@ -31,10 +33,10 @@ std::string Upper(std::string_view text);
 
 // Number in decimal, at least `width` digits with leading zeros.
 std::string Decimal(long value, int width = 0);
-// Number in upper-case hex, at least `width` digits with leading zeros.
-std::string HexUpper(std::uint32_t value, int width);
-// Number in lower-case hex without leading zeros.
-std::string HexLower(std::uint32_t value);
+// Numbers in hex: HexUpper(value, width) with at least `width` digits,
+// HexLower(value) without leading zeros.
+using common::HexLower;
+using common::HexUpper;
 
 // Where `wanted` first stands outside a double-quoted string (in which a
 // backslash escapes the next character); npos if nowhere. Single quotes
