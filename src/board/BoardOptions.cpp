@@ -1,6 +1,8 @@
 #include "BoardOptions.h"
 
+#include <cctype>
 #include <climits>
+#include <cstdlib>
 
 #include "common/Numbers.h"
 
@@ -30,6 +32,14 @@ bool Take(const std::string& text, unsigned base, std::uint64_t low, std::uint64
 bool TakeAddress(std::string text, std::uint16_t& to) {
   if (!text.empty() && (text.back() == 'h' || text.back() == 'H')) text.pop_back();
   return Take(text, 16, 0, 0xFFFF, to);
+}
+
+bool TakeSeconds(const std::string& text, double& to) {
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  if (text.empty() || *end != '\0' || !(value > 0) || value > 1e6) return false;
+  to = value;
+  return true;
 }
 
 const Row kRows[] = {
@@ -99,12 +109,85 @@ const Row kRows[] = {
      }},
     {"--uart-log", "FILE", "the bytes the program sends through its serial port",
      [](BoardOptions& o, const std::string& v) { return (o.run.uartLog = v), true; }},
+    {"--paused", nullptr, "each program starts paused at its first instruction",
+     [](BoardOptions& o, const std::string&) { return o.run.paused = true; }},
+    {"--break", "WHERE",
+     "pause when the PC gets to WHERE: an address in hex, or a label\n"
+     "of the source through work.lst; may be given again",
+     [](BoardOptions& o, const std::string& v) {
+       o.run.breaks.push_back(v);
+       return !v.empty();
+     }},
+    {"--switches", "PORT", "the port of the eight switches: P1, P2 (default) or P3",
+     [](BoardOptions& o, const std::string& v) {
+       if (v.size() != 2 || (v[0] != 'P' && v[0] != 'p') || v[1] < '1' || v[1] > '3') return false;
+       o.run.switchesPort = v[1] - '0';
+       return true;
+     }},
+    {nullptr, nullptr,
+     "\n"
+     "Keys in the view: F5 runs or continues, F6 pauses, F11 runs one\n"
+     "instruction, F10 one instruction but a call (ACALL, LCALL) until it\n"
+     "returns. Tab sends the keys to the switches or back to the serial\n"
+     "receiver; with the switches, 0 to 7 open or close the switch on that pin\n"
+     "(closed pulls the pin low). Where the current folder holds a work.lst that\n"
+     "matches the image, the view shows the source line at the PC.\n"
+     "\n"
+     "A headless run, with --exec: no terminal, no view, as fast as it goes;\n"
+     "standard output gets exactly what the program sends through its serial\n"
+     "port. --load-at, --clock, --8052, --trace and --trace-limit apply. It\n"
+     "stops at a jump to itself (SJMP, AJMP, LJMP) that no interrupt can leave.\n"
+     "Exit status 0 at such an end or at --until-pc, 2 at the time limit,\n"
+     "1 for a bad option or an image that cannot be read.\n",
+     nullptr},
+    {"--exec", "IMAGE", "run IMAGE headless and end",
+     [](BoardOptions& o, const std::string& v) { return !(o.exec.image = v).empty(); }},
+    {"--input", "TEXT",
+     "bytes for the serial receiver, each as soon as it can take\n"
+     "one; \\r, \\n, \\\\ and \\xHH are understood",
+     [](BoardOptions& o, const std::string& v) { return ReadEscapes(v, o.exec.input); }},
+    {"--until-pc", "HEX", "stop before the instruction at this address",
+     [](BoardOptions& o, const std::string& v) {
+       std::uint16_t at = 0;
+       if (!TakeAddress(v, at)) return false;
+       o.exec.untilPc = at;
+       return true;
+     }},
+    {"--seconds", "S", "the limit of simulated time (default 60)",
+     [](BoardOptions& o, const std::string& v) { return TakeSeconds(v, o.exec.seconds); }},
 };
 
 // Where an option's help begins.
 constexpr std::size_t kHelpColumn = 19;
 
 }  // namespace
+
+bool ReadEscapes(const std::string& text, std::string& bytes) {
+  bytes.clear();
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\') {
+      bytes += text[i];
+      continue;
+    }
+    if (++i >= text.size()) return false;
+    const char c = text[i];
+    if (c == 'r') {
+      bytes += '\r';
+    } else if (c == 'n') {
+      bytes += '\n';
+    } else if (c == '\\') {
+      bytes += '\\';
+    } else if (c == 'x' && i + 2 < text.size() &&
+               std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
+               std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
+      bytes += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+      i += 2;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
 
 bool ParseOptions(const std::vector<std::string>& arguments, BoardOptions& options,
                   std::string& bad) {

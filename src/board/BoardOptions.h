@@ -16,6 +16,17 @@ struct RunOptions {
   std::string trace;
   long traceLimit = 100000;
   std::string uartLog;
+  bool paused = false;
+  std::vector<std::string> breaks;  // hex addresses or labels of the listing
+  int switchesPort = 2;
+};
+
+// What --exec runs and when it stops.
+struct ExecOptions {
+  std::string image;  // empty: no --exec
+  std::string input;  // the bytes, escapes already read
+  long untilPc = -1;  // -1: none
+  double seconds = 60;
 };
 
 // What the command line asks of the stand-in.
@@ -30,6 +41,7 @@ struct BoardOptions {
   long ahead = 1;
   bool quiet = false;
   RunOptions run;
+  ExecOptions exec;
 };
 
 // Reads the arguments after the program's name, up to the end or --help:
@@ -37,6 +49,9 @@ struct BoardOptions {
 // has a bad one.
 bool ParseOptions(const std::vector<std::string>& arguments, BoardOptions& options,
                   std::string& bad);
+
+// TEXT of --input with \r, \n, \\ and \xHH read: false for a bad escape.
+bool ReadEscapes(const std::string& text, std::string& bytes);
 
 // The text of --help, from the table that ParseOptions reads.
 std::string Usage();

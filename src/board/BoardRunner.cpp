@@ -1,7 +1,12 @@
 #include "BoardRunner.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <set>
 
+#include "Instructions.h"
+#include "Keys.h"
+#include "Trace.h"
 #include "common/FileIo.h"
 #include "common/Hex.h"
 #include "mcs51/Opcodes.h"
@@ -54,17 +59,98 @@ void BoardRunner::Start(const std::vector<std::uint8_t>& image) {
   if (!options_.trace.empty()) trace_ = std::fopen(options_.trace.c_str(), "w");
   if (!options_.trace.empty() && trace_ == nullptr)
     program_ += ", no trace: " + options_.trace + " cannot be written";
+  if (listing_.ReadFile(listingPath_, image, options_.loadAt)) program_ += ", " + listingPath_;
+  SetBreakpoints();
+  debugger_.Start(options_.paused);
+  leavingStop_ = false;
+  lastDrawMs_ = -1e9;
   view_.Started(program_);
+}
+
+void BoardRunner::SetBreakpoints() {
+  std::set<std::uint16_t> addresses;
+  for (std::string where : options_.breaks) {
+    std::uint16_t address = 0;
+    if (listing_.LabelAddress(where, address)) {
+      addresses.insert(address);
+      continue;
+    }
+    if (!where.empty() && (where.back() == 'h' || where.back() == 'H')) where.pop_back();
+    char* end = nullptr;
+    const unsigned long number = std::strtoul(where.c_str(), &end, 16);
+    if (!where.empty() && *end == '\0' && number <= 0xFFFF) {
+      addresses.insert(static_cast<std::uint16_t>(number));
+    } else {
+      program_ += ", no label " + where;
+    }
+  }
+  debugger_.SetBreakpoints(std::move(addresses));
 }
 
 void BoardRunner::Typed(const std::uint8_t* bytes, std::size_t count) {
   if (core_ == nullptr) return;
-  for (std::size_t i = 0; i < count; ++i) core_->Receive(bytes[i]);
+  for (const Key& key : ReadKeys(bytes, count)) {
+    switch (key.kind) {
+      case Key::Kind::Run:
+        leavingStop_ = debugger_.Paused();
+        debugger_.Continue();
+        break;
+      case Key::Kind::Pause: debugger_.Pause(); break;
+      case Key::Kind::StepInto:
+        if (debugger_.Paused()) StepOne();
+        debugger_.Stepped();
+        break;
+      case Key::Kind::StepOver:
+        if (debugger_.Paused()) {
+          StepOver();
+        } else {
+          debugger_.Pause();
+        }
+        break;
+      case Key::Kind::Tab: keysToSwitches_ = !keysToSwitches_; break;
+      case Key::Kind::Byte:
+        if (!keysToSwitches_) {
+          core_->Receive(key.byte);
+        } else if (key.byte >= '0' && key.byte <= '7') {
+          ToggleSwitch(key.byte - '0');
+        }
+        break;
+    }
+  }
+  // What a key changed shows at once.
+  lastDrawMs_ = -1e9;
 }
+
+void BoardRunner::StepOne() {
+  if (trace_ != nullptr && traced_ < options_.traceLimit) TraceOne();
+  core_->Step();
+  PassOnSent();
+}
+
+void BoardRunner::StepOver() {
+  const std::uint16_t pc = core_->Pc();
+  if (!IsCall(*core_, pc)) {
+    StepOne();
+    debugger_.Stepped();
+    return;
+  }
+  leavingStop_ = true;
+  debugger_.RunToReturn(static_cast<std::uint16_t>(pc + LengthAt(*core_, pc)), core_->Sp());
+  // Paced, the call runs from now on in real time.
+  startMs_ =
+      clock_.NowMs() - static_cast<double>(core_->Cycles()) * 12.0 / options_.clockHz * 1000.0;
+}
+
+void BoardRunner::ToggleSwitch(int pin) { switchesClosed_ ^= static_cast<std::uint8_t>(1u << pin); }
 
 int BoardRunner::Tick() {
   const double nowMs = clock_.NowMs();
-  if (core_ != nullptr) {
+  if (core_ != nullptr && debugger_.Paused()) {
+    // Time stands while paused: a run goes on from where it stopped.
+    startMs_ = nowMs - static_cast<double>(core_->Cycles()) * 12.0 / options_.clockHz * 1000.0;
+    PassOnSent();
+    status_ = debugger_.Why();
+  } else if (core_ != nullptr) {
     if (options_.fast) {
       RunCycles(kFastSliceCycles);
     } else {
@@ -80,43 +166,36 @@ int BoardRunner::Tick() {
     const double seconds = static_cast<double>(core_->Cycles()) * 12.0 / options_.clockHz;
     char time[48];
     std::snprintf(time, sizeof time, "t = %.1f s   ", seconds);
-    status_ = "running";
+    status_ = debugger_.Paused()        ? debugger_.Why()
+              : debugger_.Why().empty() ? "running"
+                                        : debugger_.Why();
     detail_ = time + program_;
   }
   if (nowMs - lastDrawMs_ >= kDrawEveryMs) Draw(nowMs);
-  return core_ != nullptr && options_.fast ? 0 : kWakeMs;
+  return core_ != nullptr && options_.fast && !debugger_.Paused() ? 0 : kWakeMs;
 }
 
 void BoardRunner::RunCycles(std::uint64_t cycles) {
   const std::uint64_t end = core_->Cycles() + cycles;
-  while (trace_ != nullptr && core_->Cycles() < end) {
-    if (traced_ >= options_.traceLimit) {
+  while ((trace_ != nullptr || debugger_.HasStops()) && core_->Cycles() < end) {
+    // Continued at a breakpoint, the instruction there runs first.
+    if (!leavingStop_ && debugger_.StopsAt(core_->Pc(), core_->Sp())) return;
+    leavingStop_ = false;
+    if (trace_ != nullptr && traced_ >= options_.traceLimit) {
       std::fclose(trace_);
       trace_ = nullptr;
-      break;
     }
     // Idle or powered down, the core runs no instruction to trace.
-    if ((core_->Direct(mcs51::kPcon) & (mcs51::kIdle | mcs51::kPowerDown)) == 0) TraceOne();
+    if (trace_ != nullptr &&
+        (core_->Direct(mcs51::kPcon) & (mcs51::kIdle | mcs51::kPowerDown)) == 0)
+      TraceOne();
     core_->Step();
   }
   if (core_->Cycles() < end) core_->Run(end - core_->Cycles());
 }
 
-// Address, the instruction's bytes, then the registers before it runs.
 void BoardRunner::TraceOne() {
-  const mcs51::Core& core = *core_;
-  const std::uint16_t pc = core.Pc();
-  const int length = mcs51::OpcodeRow(core.Code(pc)).length;
-  std::string line = common::HexUpper(pc, 4) + "  ";
-  std::string bytes;
-  for (int i = 0; i < length; ++i)
-    bytes += common::HexUpper(core.Code(static_cast<std::uint16_t>(pc + i)), 2) + " ";
-  bytes.resize(std::max<std::size_t>(bytes.size(), 9), ' ');
-  line += bytes + " A=" + common::HexUpper(core.A(), 2) + " B=" + common::HexUpper(core.B(), 2) +
-          " PSW=" + common::HexUpper(core.Psw(), 2) + " SP=" + common::HexUpper(core.Sp(), 2) +
-          " DPTR=" + common::HexUpper(core.Dptr(), 4) + " R0-R7=";
-  for (int n = 0; n < 8; ++n) line += common::HexUpper(core.Reg(n), 2) + (n < 7 ? " " : "\n");
-  std::fputs(line.c_str(), trace_);
+  std::fputs(TraceLine(*core_).c_str(), trace_);
   ++traced_;
 }
 
@@ -145,6 +224,24 @@ void BoardRunner::Draw(double nowMs) {
       wentLow_[i] = 0;
     }
     picture.pc = core_->Pc();
+    picture.hasProgram = true;
+    Registers& r = picture.registers;
+    r.a = core_->A();
+    r.b = core_->B();
+    r.psw = core_->Psw();
+    r.sp = core_->Sp();
+    r.dptr = core_->Dptr();
+    for (int n = 0; n < 8; ++n) r.r[n] = core_->Reg(n);
+    // Around SP: the last bytes pushed and the next free.
+    r.ramFrom = static_cast<std::uint8_t>(std::min(std::max(r.sp - 5, 0), 0xF8));
+    for (int i = 0; i < 8; ++i)
+      r.ram[i] = core_->Indirect(static_cast<std::uint8_t>(r.ramFrom + i));
+    int atPc = -1;
+    for (const ListingIndex::Line& line : listing_.Around(listing_.LineAt(picture.pc), 3, 3, &atPc))
+      picture.source.push_back({line.number, line.source, false});
+    if (atPc >= 0 && atPc < static_cast<int>(picture.source.size()))
+      picture.source[static_cast<std::size_t>(atPc)].atPc = true;
+    picture.switches = {options_.switchesPort, switchesClosed_, keysToSwitches_};
   }
   view_.Draw(picture);
 }

@@ -9,6 +9,8 @@
 #include "BoardOptions.h"
 #include "BoardView.h"
 #include "Clock.h"
+#include "Debugger.h"
+#include "ListingIndex.h"
 #include "mcs51/Core.h"
 
 namespace board {
@@ -29,7 +31,12 @@ class BoardRunner : public mcs51::Listener {
   void Loading(std::size_t bytesSoFar);
   // The line fell quiet: the image starts from 0000h.
   void Start(const std::vector<std::uint8_t>& image);
+  // Keys typed in the view: the debugger's, Tab, and bytes for the serial
+  // receiver or the switches.
   void Typed(const std::uint8_t* bytes, std::size_t count);
+  // Where Start looks for the listing of the image (default work.lst).
+  void SetListingPath(std::string path) { listingPath_ = std::move(path); }
+  const Debugger& Debugging() const { return debugger_; }
   // Runs the program up to now and redraws about 20 times a second;
   // returns the milliseconds it may wait before the next call.
   int Tick();
@@ -41,6 +48,11 @@ class BoardRunner : public mcs51::Listener {
 
  private:
   void RunCycles(std::uint64_t cycles);
+  // The breakpoints of --break, through the listing where one names a label.
+  void SetBreakpoints();
+  void StepOne();
+  void StepOver();
+  void ToggleSwitch(int pin);
   void TraceOne();
   void Draw(double nowMs);
   // What the program sent while it ran, to the serial log and the view at
@@ -62,6 +74,13 @@ class BoardRunner : public mcs51::Listener {
   long traced_ = 0;
   // A lamp that blinks faster than the view is drawn still shows lit.
   std::uint8_t wentLow_[4] = {};
+  Debugger debugger_;
+  ListingIndex listing_;
+  std::string listingPath_ = "work.lst";
+  std::uint8_t switchesClosed_ = 0;
+  bool keysToSwitches_ = false;
+  // The next run leaves a stop: the instruction at the PC runs first.
+  bool leavingStop_ = false;
 };
 
 }  // namespace board

@@ -2,8 +2,33 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace board {
+
+// The CPU's registers, R0 to R7 of the selected bank, and a few bytes of
+// internal RAM from ramFrom on.
+struct Registers {
+  std::uint8_t a = 0, b = 0, psw = 0, sp = 0;
+  std::uint16_t dptr = 0;
+  std::uint8_t r[8] = {};
+  std::uint8_t ramFrom = 0;
+  std::uint8_t ram[8] = {};
+};
+
+// A line of the listing, as the view shows it around the PC.
+struct SourceRow {
+  std::string number;
+  std::string text;
+  bool atPc = false;
+};
+
+// The eight switches on a port's pins.
+struct Switches {
+  int port = 2;
+  std::uint8_t closed = 0;  // a bit a pin
+  bool keysToSwitches = false;
+};
 
 // The board at one moment.
 struct Picture {
@@ -12,6 +37,10 @@ struct Picture {
   std::uint8_t ports[4];    // the latches
   std::uint8_t wentLow[4];  // bits that were 0 at some time since the last picture
   std::uint16_t pc;
+  bool hasProgram = false;  // registers and source hold something
+  Registers registers{};
+  std::vector<SourceRow> source{};  // empty without a matching listing
+  Switches switches{};
 };
 
 // Where the stand-in shows what happens: plain lines, or a terminal view.

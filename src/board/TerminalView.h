@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "BoardView.h"
 #include "SerialText.h"
@@ -33,6 +34,10 @@ class TerminalView : public BoardView {
   void Draw(const Picture& picture) override;
 
  private:
+  // Registers beside the lamps from the row `headerAt` on, the switches
+  // and the source lines below.
+  void AddDebugger(const Picture& picture, std::size_t headerAt, std::vector<std::string>& lines);
+
   std::string title_;
   Screen& screen_;
   Screen::Size size_{0, 0};
