@@ -148,27 +148,23 @@ int BoardRunner::Tick() {
   if (core_ != nullptr && debugger_.Paused()) {
     // Time stands while paused: a run goes on from where it stopped.
     startMs_ = nowMs - static_cast<double>(core_->Cycles()) * 12.0 / options_.clockHz * 1000.0;
-    PassOnSent();
-    status_ = debugger_.Why();
+  } else if (core_ != nullptr && options_.fast) {
+    RunCycles(kFastSliceCycles);
   } else if (core_ != nullptr) {
-    if (options_.fast) {
-      RunCycles(kFastSliceCycles);
-    } else {
-      const double cyclesPerMs = options_.clockHz / 12.0 / 1000.0;
-      double behindMs = nowMs - startMs_ - static_cast<double>(core_->Cycles()) / cyclesPerMs;
-      if (behindMs > kMostLagMs) {
-        startMs_ += behindMs - kMostLagMs;
-        behindMs = kMostLagMs;
-      }
-      if (behindMs > 0) RunCycles(static_cast<std::uint64_t>(behindMs * cyclesPerMs) + 1);
+    const double cyclesPerMs = options_.clockHz / 12.0 / 1000.0;
+    double behindMs = nowMs - startMs_ - static_cast<double>(core_->Cycles()) / cyclesPerMs;
+    if (behindMs > kMostLagMs) {
+      startMs_ += behindMs - kMostLagMs;
+      behindMs = kMostLagMs;
     }
+    if (behindMs > 0) RunCycles(static_cast<std::uint64_t>(behindMs * cyclesPerMs) + 1);
+  }
+  if (core_ != nullptr) {
     PassOnSent();
     const double seconds = static_cast<double>(core_->Cycles()) * 12.0 / options_.clockHz;
     char time[48];
     std::snprintf(time, sizeof time, "t = %.1f s   ", seconds);
-    status_ = debugger_.Paused()        ? debugger_.Why()
-              : debugger_.Why().empty() ? "running"
-                                        : debugger_.Why();
+    status_ = debugger_.Why().empty() ? "running" : debugger_.Why();
     detail_ = time + program_;
   }
   if (nowMs - lastDrawMs_ >= kDrawEveryMs) Draw(nowMs);

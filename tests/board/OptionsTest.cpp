@@ -19,7 +19,11 @@ std::string Describe(const BoardOptions& o) {
       << " stopAfter=" << o.stopAfter << " ahead=" << o.ahead << " quiet=" << o.quiet
       << " run=" << o.run.run << " loadAt=" << o.run.loadAt << " clockHz=" << o.run.clockHz
       << " fast=" << o.run.fast << " is8052=" << o.run.is8052 << " trace=" << o.run.trace
-      << " traceLimit=" << o.run.traceLimit << " uartLog=" << o.run.uartLog;
+      << " traceLimit=" << o.run.traceLimit << " uartLog=" << o.run.uartLog
+      << " paused=" << o.run.paused << " switchesPort=" << o.run.switchesPort << " breaks=";
+  for (const std::string& where : o.run.breaks) out << where << ",";
+  out << " exec=" << o.exec.image << " input=" << o.exec.input << " untilPc=" << o.exec.untilPc
+      << " seconds=" << o.exec.seconds;
   return out.str();
 }
 
@@ -67,6 +71,23 @@ INSTANTIATE_TEST_SUITE_P(
                                  o.run.traceLimit = 0;
                                  o.run.uartLog = "U";
                                }},
+                      GoodCase{
+                          "Debugger",
+                          {"--paused", "--break", "main", "--break", "0Bh", "--switches", "p3"},
+                          [](BoardOptions& o) {
+                            o.run.paused = true;
+                            o.run.breaks = {"main", "0Bh"};
+                            o.run.switchesPort = 3;
+                          }},
+                      GoodCase{"Exec",
+                               {"--exec", "x.bin", "--input", "1\\x41\\r", "--until-pc", "8000",
+                                "--seconds", "0.5"},
+                               [](BoardOptions& o) {
+                                 o.exec.image = "x.bin";
+                                 o.exec.input = "1A\r";
+                                 o.exec.untilPc = 0x8000;
+                                 o.exec.seconds = 0.5;
+                               }},
                       GoodCase{"LoadAtWithoutH",
                                {"--load-at", "FFFF"},
                                [](BoardOptions& o) { o.run.loadAt = 0xFFFF; }},
@@ -108,6 +129,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"SignedCount", {"--stop-after", "-1"}, "--stop-after"},
         BadCase{"LoadAtTwoHs", {"--load-at", "8000hh"}, "--load-at"},
         BadCase{"ClockPastAGigahertz", {"--clock", "1000000001"}, "--clock"},
+        BadCase{"SwitchesOnP0", {"--switches", "P0"}, "--switches"},
+        BadCase{"EmptyBreak", {"--break", ""}, "--break"},
+        BadCase{"NoSeconds", {"--seconds", "0"}, "--seconds"},
+        BadCase{"SecondsNotANumber", {"--seconds", "1s"}, "--seconds"},
+        BadCase{"UntilPcPastTheCode", {"--until-pc", "10000"}, "--until-pc"},
+        BadCase{"InputBadEscape", {"--input", "\\q"}, "--input"},
         BadCase{"TraceLimitPastLong", {"--trace-limit", "9223372036854775808"}, "--trace-limit"}),
     RowName);
 
@@ -116,7 +143,9 @@ TEST(Usage, ListsEveryOptionAtTheHelpColumn) {
   for (const char* line :
        {"\n  --with-zarn      also start the program", "\n                   namespace of its own",
         "\n  --trace-limit N  the first N instructions",
-        "\n  --uart-log FILE  the bytes the program sends"}) {
+        "\n  --uart-log FILE  the bytes the program sends", "\n  --break WHERE    pause when",
+        "\n  --exec IMAGE     run IMAGE headless", "\n  --until-pc HEX   stop before",
+        "F10 one instruction but a call"}) {
     EXPECT_NE(usage.find(line), std::string::npos) << line;
   }
   EXPECT_EQ(usage.back(), '\n');

@@ -76,6 +76,42 @@ TEST(TerminalView, ClearsOnlyWhenTheSizeChanges) {
   }
 }
 
+// Without escapes, for rows that hold more than lamps.
+std::string Plain(std::string row) {
+  static const std::regex kEscape("\x1b\\[[0-9;]*[A-Za-z]");
+  return std::regex_replace(row, kEscape, "");
+}
+
+TEST(TerminalView, ShowsRegistersSwitchesAndTheSourceAtThePc) {
+  BufferScreen screen;
+  screen.size = {20, 100};
+  board::TerminalView view("t", screen);
+  board::Picture picture = APicture();
+  picture.hasProgram = true;
+  picture.registers = {0x5A,   0x01,
+                       0x99,   0x09,
+                       0x1234, {0, 1, 2, 0x13, 4, 5, 6, 7},
+                       0x04,   {0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7}};
+  picture.switches = {3, 0x05, true};
+  picture.source = {{"0011", "loop:   djnz r7,loop", false}, {"0012", "        cpl P1.0", true}};
+  view.Draw(picture);
+  const auto rows = Rows(screen.written);
+  EXPECT_EQ(Plain(rows.at(3)), "      7 6 5 4 3 2 1 0         A 5A   B 01   SP 09   DPTR 1234");
+  EXPECT_EQ(Plain(rows.at(4)).substr(30), "PSW 99   CY=1 AC=0 F0=0 RS1=1 RS0=1 OV=0 P=1");
+  EXPECT_EQ(Plain(rows.at(5)).substr(30),
+            "R0 00 R1 01 R2 02 R3 13 R4 04 R5 05 R6 06 R7 07  (bank 3)");
+  EXPECT_EQ(Plain(rows.at(6)).substr(30), "RAM 04: A0  A1  A2  A3  A4 [A5] A6  A7 ");
+  EXPECT_NE(Plain(rows.at(7)).find("keys: SWITCHES"), std::string::npos);
+  EXPECT_EQ(
+      Plain(rows.at(8)),
+      " SW   \xe2\x96\xa1 \xe2\x96\xa1 \xe2\x96\xa1 \xe2\x96\xa1 \xe2\x96\xa1 "
+      "\xe2\x96\xa0 \xe2\x96\xa1 \xe2\x96\xa0   switches on P3 (\xe2\x96\xa0 closed: pin low)");
+  EXPECT_NE(Plain(rows.at(9)).find("work.lst"), std::string::npos);
+  EXPECT_EQ(Plain(rows.at(10)), "  0011  loop:   djnz r7,loop");
+  EXPECT_EQ(Plain(rows.at(11)), "> 0012          cpl P1.0");
+  EXPECT_NE(Plain(rows.at(12)).find("F10 step over"), std::string::npos);
+}
+
 TEST(PlainView, LinesAndTextAsTheyComeUnlessQuiet) {
   for (bool quiet : {false, true}) {
     char* text = nullptr;
