@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <set>
 
-#include "Instructions.h"
 #include "Keys.h"
 #include "Trace.h"
 #include "common/FileIo.h"
@@ -49,6 +48,8 @@ void BoardRunner::Loading(std::size_t bytesSoFar) {
 void BoardRunner::Start(const std::vector<std::uint8_t>& image) {
   core_ = std::make_unique<mcs51::Core>(options_.is8052);
   core_->SetListener(this);
+  // The switches stay as they were set.
+  core_->SetPinsPulledLow(options_.switchesPort, switchesClosed_);
   const std::size_t loaded = core_->LoadCode(options_.loadAt, image.data(), image.size());
   program_ = std::to_string(loaded) + " bytes at " + common::HexUpper(options_.loadAt, 4) + "h";
   if (loaded < image.size())
@@ -63,6 +64,7 @@ void BoardRunner::Start(const std::vector<std::uint8_t>& image) {
   SetBreakpoints();
   debugger_.Start(options_.paused);
   leavingStop_ = false;
+  coreBreakpoints_.clear();
   lastDrawMs_ = -1e9;
   view_.Started(program_);
 }
@@ -129,19 +131,23 @@ void BoardRunner::StepOne() {
 
 void BoardRunner::StepOver() {
   const std::uint16_t pc = core_->Pc();
-  if (!IsCall(*core_, pc)) {
+  const mcs51::Instruction instruction = mcs51::InstructionAt(*core_, pc);
+  if (!instruction.isCall) {
     StepOne();
     debugger_.Stepped();
     return;
   }
   leavingStop_ = true;
-  debugger_.RunToReturn(static_cast<std::uint16_t>(pc + LengthAt(*core_, pc)), core_->Sp());
+  debugger_.RunToReturn(static_cast<std::uint16_t>(pc + instruction.length), core_->Sp());
   // Paced, the call runs from now on in real time.
   startMs_ =
       clock_.NowMs() - static_cast<double>(core_->Cycles()) * 12.0 / options_.clockHz * 1000.0;
 }
 
-void BoardRunner::ToggleSwitch(int pin) { switchesClosed_ ^= static_cast<std::uint8_t>(1u << pin); }
+void BoardRunner::ToggleSwitch(int pin) {
+  switchesClosed_ ^= static_cast<std::uint8_t>(1u << pin);
+  core_->SetPinsPulledLow(options_.switchesPort, switchesClosed_);
+}
 
 int BoardRunner::Tick() {
   const double nowMs = clock_.NowMs();
@@ -173,21 +179,38 @@ int BoardRunner::Tick() {
 
 void BoardRunner::RunCycles(std::uint64_t cycles) {
   const std::uint64_t end = core_->Cycles() + cycles;
-  while ((trace_ != nullptr || debugger_.HasStops()) && core_->Cycles() < end) {
+  while (trace_ != nullptr && core_->Cycles() < end) {
     // Continued at a breakpoint, the instruction there runs first.
     if (!leavingStop_ && debugger_.StopsAt(core_->Pc(), core_->Sp())) return;
     leavingStop_ = false;
-    if (trace_ != nullptr && traced_ >= options_.traceLimit) {
+    if (traced_ >= options_.traceLimit) {
       std::fclose(trace_);
       trace_ = nullptr;
+      break;
     }
     // Idle or powered down, the core runs no instruction to trace.
-    if (trace_ != nullptr &&
-        (core_->Direct(mcs51::kPcon) & (mcs51::kIdle | mcs51::kPowerDown)) == 0)
-      TraceOne();
+    if ((core_->Direct(mcs51::kPcon) & (mcs51::kIdle | mcs51::kPowerDown)) == 0) TraceOne();
     core_->Step();
   }
-  if (core_->Cycles() < end) core_->Run(end - core_->Cycles());
+  SetCoreBreakpoints();
+  while (core_->Cycles() < end) {
+    if (!leavingStop_ && debugger_.StopsAt(core_->Pc(), core_->Sp())) return;
+    leavingStop_ = false;
+    core_->Run(end - core_->Cycles());
+    // The return of a call stepped over, deeper down, runs on.
+    if (core_->AtBreakpoint() && !debugger_.StopsAt(core_->Pc(), core_->Sp())) leavingStop_ = true;
+    if (debugger_.Paused()) return;
+  }
+}
+
+void BoardRunner::SetCoreBreakpoints() {
+  std::set<std::uint16_t> wanted = debugger_.Breakpoints();
+  std::uint16_t returnTo = 0;
+  if (debugger_.ReturnAddress(returnTo)) wanted.insert(returnTo);
+  for (std::uint16_t address : coreBreakpoints_)
+    if (wanted.count(address) == 0) core_->SetBreakpoint(address, false);
+  for (std::uint16_t address : wanted) core_->SetBreakpoint(address, true);
+  coreBreakpoints_ = std::move(wanted);
 }
 
 void BoardRunner::TraceOne() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,8 @@ class BoardRunner : public mcs51::Listener {
   void RunCycles(std::uint64_t cycles);
   // The breakpoints of --break, through the listing where one names a label.
   void SetBreakpoints();
+  // The core stops its runs where the debugger would.
+  void SetCoreBreakpoints();
   void StepOne();
   void StepOver();
   void ToggleSwitch(int pin);
@@ -81,6 +84,7 @@ class BoardRunner : public mcs51::Listener {
   bool keysToSwitches_ = false;
   // The next run leaves a stop: the instruction at the PC runs first.
   bool leavingStop_ = false;
+  std::set<std::uint16_t> coreBreakpoints_;
 };
 
 }  // namespace board

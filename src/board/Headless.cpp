@@ -6,11 +6,11 @@
 #include <cerrno>
 #include <cstring>
 
-#include "Instructions.h"
 #include "Trace.h"
 #include "common/FileIo.h"
 #include "common/Hex.h"
 #include "mcs51/Core.h"
+#include "mcs51/Opcodes.h"
 #include "mcs51/Sfr.h"
 
 namespace board {
@@ -28,11 +28,6 @@ class Collector : public mcs51::Listener {
   std::string sent;
 };
 
-bool InterruptPossible(const mcs51::Core& core) {
-  const std::uint8_t ie = core.Direct(mcs51::kIe);
-  return (ie & 0x80) != 0 && (ie & 0x3F) != 0;
-}
-
 }  // namespace
 
 ExecStatus RunHeadless(const RunOptions& run, const ExecOptions& exec,
@@ -43,6 +38,7 @@ ExecStatus RunHeadless(const RunOptions& run, const ExecOptions& exec,
   core.SetListener(&collector);
   core.LoadCode(run.loadAt, image.data(), image.size());
   for (char byte : exec.input) core.Receive(static_cast<std::uint8_t>(byte));
+  if (exec.untilPc >= 0) core.SetBreakpoint(static_cast<std::uint16_t>(exec.untilPc), true);
   const auto limit = static_cast<std::uint64_t>(exec.seconds * run.clockHz / 12.0);
   long traced = 0;
   ExecStatus status = kExecTimeLimit;
@@ -53,7 +49,7 @@ ExecStatus RunHeadless(const RunOptions& run, const ExecOptions& exec,
       status = kExecEnded;
       break;
     }
-    if (JumpsToItself(core, pc) && !InterruptPossible(core)) {
+    if (mcs51::InstructionAt(core, pc).jumpsToItself && !core.InterruptPossible()) {
       why = "ended at " + common::HexUpper(pc, 4) + "h";
       status = kExecEnded;
       break;
@@ -65,7 +61,7 @@ ExecStatus RunHeadless(const RunOptions& run, const ExecOptions& exec,
       break;
     }
     const bool tracing = trace != nullptr && traced < run.traceLimit;
-    if (tracing || exec.untilPc >= 0) {
+    if (tracing) {
       const bool running = (core.Direct(mcs51::kPcon) & (mcs51::kIdle | mcs51::kPowerDown)) == 0;
       if (tracing && running) {
         std::fputs(TraceLine(core).c_str(), trace);

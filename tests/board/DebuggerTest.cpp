@@ -133,6 +133,12 @@ TEST(Debugger, TabSendsTheDigitsToTheSwitches) {
   EXPECT_EQ(b.view.picture.switches.closed, 0x81);
   EXPECT_FALSE(b.view.picture.switches.keysToSwitches);
   EXPECT_EQ(b.view.picture.switches.port, 2);
+  // Closed switches pull their pins low whatever the latch holds; a new
+  // upload finds them as they were.
+  EXPECT_EQ(b.runner.Core()->Direct(0xA0), 0x7E);
+  EXPECT_EQ(b.runner.Core()->PortLatch(2), 0xFF);
+  b.runner.Start(kProgram);
+  EXPECT_EQ(b.runner.Core()->Direct(0xA0), 0x7E);
 }
 
 TEST(Debugger, AListingOfOtherBytesShowsNoSource) {

@@ -91,6 +91,13 @@ INSTANTIATE_TEST_SUITE_P(
                  -1,
                  board::kExecTimeLimit,
                  "AB"},
+        // Enabled, but timer 0 stands: nothing can come.
+        ExecCase{"InterruptCannotCome",
+                 {0xD2, 0xA9, 0xD2, 0xAF, 0x80, 0xFE},  // SETB ET0, EA
+                 "",
+                 -1,
+                 board::kExecEnded,
+                 "AB"},
         // Input waits until the receiver is on and RI clear, a byte at a time.
         ExecCase{"InputEchoed", kEcho, "x\r\n\xffq", -1, board::kExecEnded, "ABx\r\n\xffq"},
         ExecCase{"InputRunsOut", kEcho, "xy", -1, board::kExecTimeLimit, "ABxy"}),
