@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "BoardOptions.h"
 #include "Headless.h"
@@ -8,9 +10,12 @@
 int main(int argc, char** argv) {
   board::BoardOptions options;
   std::string bad;
-  if (!board::ParseOptions({argv + 1, argv + argc}, options, bad)) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  if (!board::ParseOptions(arguments, options, bad)) {
     std::fprintf(stderr, "zarn-board: bad option %s\n%s", bad.c_str(), board::Usage().c_str());
-    return 1;
+    // A headless run's failures are all 1: 2 means the time limit there.
+    const bool exec = std::find(arguments.begin(), arguments.end(), "--exec") != arguments.end();
+    return exec ? board::kExecFailed : 2;
   }
   if (options.help) {
     std::fputs(board::Usage().c_str(), stdout);
