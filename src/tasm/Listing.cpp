@@ -8,6 +8,7 @@ namespace tasm {
 
 namespace {
 
+constexpr std::size_t kLineField = 7;
 constexpr std::size_t kBytesWidth = 12;  // four bytes of "XX "
 constexpr std::size_t kBytesPerLine = 4;
 
@@ -23,6 +24,7 @@ void AppendByte(std::string& out, std::uint8_t byte) {
 
 void ListingWriter::Head(const ListingPrefix& prefix, std::uint32_t address) {
   // The listing's hottest path: digits are written directly.
+  std::size_t start = buffer_.size();
   if (prefix.line >= 0 && prefix.line < 10000) {
     char digits[4];
     for (int i = 3, n = prefix.line; i >= 0; --i, n /= 10)
@@ -31,9 +33,9 @@ void ListingWriter::Head(const ListingPrefix& prefix, std::uint32_t address) {
   } else {
     buffer_ += Decimal(prefix.line, 4);
   }
-  int marks = std::clamp(prefix.depth, 0, 3);
-  buffer_.append(static_cast<std::size_t>(marks), '+');
-  buffer_.append(static_cast<std::size_t>(3 - marks), ' ');
+  // Number and include marks, then blanks to fill seven columns.
+  buffer_.append(static_cast<std::size_t>(std::clamp(prefix.depth, 0, 3)), '+');
+  if (buffer_.size() < start + kLineField) buffer_.resize(start + kLineField, ' ');
   if (address <= 0xFFFF) {
     for (int shift = 12; shift >= 0; shift -= 4) buffer_ += kHex[(address >> shift) & 0xF];
   } else {

@@ -107,12 +107,36 @@ TEST(ListingTables, LabelAndHexTablesComeBeforeTheClosingLine) {
 
 namespace {
 
-// From line 10000 on the number takes five digits and the line shifts right.
-TEST(ListingLineNumbers, FiveDigitsFromLine10000) {
-  std::string source;
-  for (int i = 1; i < 10000; ++i) source += ";\n";
-  tasm::Result result = tasm::test::AssembleText(source + " nop\n .end\n");
-  EXPECT_NE(result.listing.find("\n10000   0000 00           nop\n"), std::string::npos);
+struct LineNumberCase {
+  const char* name;
+  int line;
+  bool included;
+  const char* listed;
+};
+
+class ListingLineNumber : public testing::TestWithParam<LineNumberCase> {};
+
+// The number, at least four digits, and the include marks fill seven columns.
+TEST_P(ListingLineNumber, FillsSevenColumns) {
+  std::string lines;
+  for (int i = 1; i < GetParam().line; ++i) lines += ";\n";
+  lines += " nop\n";
+  tasm::Result result =
+      GetParam().included
+          ? tasm::test::AssembleText("#include \"inc.inc\"\n .end\n", {{"inc.inc", lines}})
+          : tasm::test::AssembleText(lines + " .end\n");
+  EXPECT_NE(result.listing.find(std::string("\n") + GetParam().listed + "\n"), std::string::npos);
 }
+
+const LineNumberCase kLineNumberCases[] = {
+    {"FourDigits", 9999, false, "9999   0000 00           nop"},
+    {"FiveDigits", 10000, false, "10000  0000 00           nop"},
+    {"FiveDigitsAndAnIncludeMark", 10000, true, "10000+ 0000 00           nop"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Field, ListingLineNumber, testing::ValuesIn(kLineNumberCases),
+                         [](const testing::TestParamInfo<LineNumberCase>& info) {
+                           return info.param.name;
+                         });
 
 }  // namespace
