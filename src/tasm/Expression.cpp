@@ -22,6 +22,7 @@ class Parser {
     std::uint32_t acc = 0;
     Op pending = Op::None;
     bool haveValue = false;
+    bool atStart = !nested;
     while (SkipBlanks()) {
       char c = s_[i_];
       if (c == ')') {
@@ -29,11 +30,16 @@ class Parser {
         if (nested) break;
         continue;  // a stray ')' is ignored
       }
-      // A binary operator with nothing before it works on 0.
-      if (pending == Op::None && (haveValue || !StartsTerm(c)) && !LocationBeforeTerm()) {
+      bool valueExpected = !haveValue || pending != Op::None;
+      bool binary = c == '*' ? !LocationBeforeTerm() : !(valueExpected && StartsTerm(c));
+      if (binary) {
         Op op = BinaryOperator();
         if (op != Op::None) {
+          // At the very start it works on 0; anywhere else a value was due,
+          // and the later operator takes the place of the earlier one.
+          if (valueExpected && !atStart) BinaryWhereValue();
           pending = op;
+          atStart = false;
           continue;
         }
       }
@@ -47,6 +53,7 @@ class Parser {
       acc = pending == Op::None ? value : Apply(acc, pending, value);
       pending = Op::None;
       haveValue = true;
+      atStart = false;
     }
     if (pending != Op::None)
       errors_.push_back({EvalIssue::MissingValue, std::string(pendingText_)});
@@ -59,9 +66,9 @@ class Parser {
     return i_ < s_.size();
   }
 
-  // `*` multiplies only when a name, number, '$', '@' or '(' follows;
-  // before anything else ('A', %101, -1, another operator, the end) it is
-  // the location counter, a term of its own.
+  // `*` multiplies only when a name, number, '$', '@' or '(' follows,
+  // wherever it stands; before anything else ('A', %101, -1, another
+  // operator, the end) it is the location counter, a term of its own.
   bool LocationBeforeTerm() const {
     if (Peek(0) != '*') return false;
     std::size_t at = i_ + 1;
@@ -73,6 +80,22 @@ class Parser {
   }
 
   void Unknown(char c) { errors_.push_back({EvalIssue::UnknownToken, std::string(1, c)}); }
+
+  void BinaryWhereValue() {
+    errors_.push_back({EvalIssue::BinaryWhereValue, std::string(pendingText_)});
+  }
+
+  // What a unary operator works on. A binary operator there is reported,
+  // not taken, and then works on the 0 given for the missing value.
+  std::int32_t Operand() {
+    SkipBlanks();
+    if (Peek(0) == '*' ? LocationBeforeTerm() : StartsTerm(Peek(0))) return Term();
+    std::size_t at = i_;
+    if (BinaryOperator() == Op::None) return Term();
+    i_ = at;
+    BinaryWhereValue();
+    return 0;
+  }
 
   bool StartsTerm(char c) const {
     return IsNameChar(c) || c == scope_.LocalChar() || c == '$' || c == '%' || c == '@' ||
@@ -163,10 +186,10 @@ class Parser {
     char c = s_[i_];
     auto u = [](std::int32_t v) { return static_cast<std::uint32_t>(v); };
     switch (c) {
-      case '-': ++i_; return static_cast<std::int32_t>(0u - u(Term()));
-      case '+': ++i_; return Term();
-      case '~': ++i_; return static_cast<std::int32_t>(~u(Term()));
-      case '!': ++i_; return Term() == 0 ? 1 : 0;
+      case '-': ++i_; return static_cast<std::int32_t>(0u - u(Operand()));
+      case '+': ++i_; return Operand();
+      case '~': ++i_; return static_cast<std::int32_t>(~u(Operand()));
+      case '!': ++i_; return Operand() == 0 ? 1 : 0;
       case '(': ++i_; return Expression(true);
       case '*': ++i_; return scope_.Location();
       case '$': ++i_; return IsHexDigit(Peek(0)) ? Digits(16, IsHexDigit) : scope_.Location();
@@ -288,6 +311,8 @@ std::vector<std::string> Messages(const EvalError& error) {
     case EvalIssue::TooComplex: return {"Expression too complex. "};
     case EvalIssue::MissingValue:
       return {"Invalid token where value expected: (" + error.text + ")"};
+    case EvalIssue::BinaryWhereValue:
+      return {"Binary operator where a value expected: (" + error.text + ")"};
   }
   return {};
 }

@@ -31,7 +31,8 @@ enum class EvalIssue {
   DivideByZero,
   BadNumber,  // text: the number as written
   TooComplex,
-  MissingValue,  // text: a binary operator with nothing after it
+  MissingValue,      // text: a binary operator with nothing after it
+  BinaryWhereValue,  // text: a binary operator where a value was due
 };
 
 struct EvalError {

@@ -84,6 +84,12 @@ const ExpressionCase kExpressionCases[] = {
     {"StarBeforeNumberMultiplies", "3*2", 6, {}},
     {"ShiftCountWrapsAt32", "1<<33", 2, {}},
     {"LeadingBinaryOperatorWorksOnZero", "&5", 0, {}},
+    {"LeadingStarBeforeANumberMultipliesZero", " *2", 0, {}},
+    {"StarAfterAnOperatorBeforeANumberTakesItsPlace", "1+*2", 2, {I::BinaryWhereValue}},
+    {"OperatorAfterAnOperatorTakesItsPlace", "6-&3", 2, {I::BinaryWhereValue}},
+    {"OperatorAfterParenthesisIsNoStart", "(|5)", 5, {I::BinaryWhereValue}},
+    {"OperatorAfterUnaryWorksOnZero", "-|5", 5, {I::BinaryWhereValue}},
+    {"StarAfterAnOperatorBeforeAQuoteIsLocation", "1+*'A'", 'A', {}},
     {"OperatorWithoutValueAtTheEnd", "(1+", 1, {I::MissingValue}},
 };
 

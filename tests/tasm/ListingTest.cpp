@@ -85,6 +85,11 @@ const ListingCase kListingCases[] = {
      "tasm: Number of errors = 0\n"},
     {"MissingIncludeLeavesOnlyThePass1Errors", "x: nop\nx: nop\n#include \"none.inc\"\n .end\n",
      nullptr, "work.asm line 0002: Duplicate label: (x)\n"},
+    {"StarAfterAnOperatorAndBeforeANumberMultipliesNothing", " mov a,#1+*2\n .end\n", nullptr,
+     "work.asm line 0001: Binary operator where a value expected: (*)\n"
+     "0001   0000 74 02        mov a,#1+*2\n"
+     "0002   0002              .end\n"
+     "tasm: Number of errors = 1\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Layout, Listing, testing::ValuesIn(kListingCases), RowName);
