@@ -222,13 +222,7 @@ void Assembler::Report(const std::vector<EvalError>& errors, bool equate) {
   }
 }
 
-void Assembler::Error(const std::string& message) {
-  // A branch to an undefined dotted name (read like a bit address) names it.
-  if (message == msg::kRelativeRange && missingLabel_.find('.') != std::string::npos)
-    diagnostics_.Error(message + "(" + missingLabel_ + ")");
-  else
-    diagnostics_.Error(message);
-}
+void Assembler::Error(const std::string& message) { diagnostics_.Error(message); }
 
 std::optional<std::int32_t> Assembler::Lookup(std::string_view name) const {
   if (const std::int32_t* known = symbols_.Find(name)) return *known;

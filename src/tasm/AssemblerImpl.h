@@ -66,6 +66,7 @@ class Assembler : private SymbolScope, private OperandContext {
   void Emit(std::uint8_t byte);
   // Reported in pass 2; pass 1 only needs sizes and addresses.
   std::int32_t Value(std::string_view expression) override;
+  std::string_view MissingLabel() const override { return missingLabel_; }
   void Error(const std::string& message) override;
   void Report(const std::vector<EvalError>& errors, bool equate);
 

@@ -19,11 +19,12 @@ std::uint8_t CheckedByte(std::int32_t value, OperandContext& context) {
 }
 
 // The offset from the end of the instruction, or nothing when out of range.
+// `named`: the message names an undefined target, as the three-byte branches' does.
 bool Relative(std::int32_t target, std::uint16_t pc, int size, std::uint8_t& offset,
-              OperandContext& context) {
+              OperandContext& context, bool named) {
   int distance = Address(target) - (pc + size);
   if (distance < -128 || distance > 127) {
-    context.Error(msg::kRelativeRange);
+    context.Error(msg::RelativeRange(named ? context.MissingLabel() : std::string_view()));
     return false;
   }
   offset = Low(distance);
@@ -41,14 +42,14 @@ std::vector<std::uint8_t> Encode(const Instruction& row, const OperandMatch& mat
     case Encoding::Byte: return {opcode, CheckedByte(arg(0), context)};
     case Encoding::Rel: {
       std::uint8_t offset = 0;
-      Relative(arg(0), pc, row.size, offset, context);
+      Relative(arg(0), pc, row.size, offset, context, false);
       return {opcode, offset};
     }
     case Encoding::ByteRel: {
       std::int32_t first = arg(0);
       std::uint8_t offset = 0;
       // Out of range, the reference clears every operand byte, not just the offset.
-      if (!Relative(arg(1), pc, row.size, offset, context)) return {opcode, 0, 0};
+      if (!Relative(arg(1), pc, row.size, offset, context, true)) return {opcode, 0, 0};
       return {opcode, Low(first), offset};
     }
     case Encoding::ByteByte: {

@@ -15,6 +15,8 @@ class OperandContext {
  public:
   virtual ~OperandContext() = default;
   virtual std::int32_t Value(std::string_view expression) = 0;
+  // The label the last Value() did not find; empty when it found them all.
+  virtual std::string_view MissingLabel() const = 0;
   virtual void Error(const std::string& message) = 0;
 };
 

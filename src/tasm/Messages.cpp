@@ -58,6 +58,11 @@ std::string SetUndefinedPass1(std::string_view name, std::string_view directive)
          ")";
 }
 
+std::string RelativeRange(std::string_view target) {
+  std::string text = "Range of relative branch exceeded. ";
+  return target.empty() ? text : text + "(" + std::string(target) + ")";
+}
+
 std::string UnusedMsByte(std::int32_t value) {
   return WithArgument("Unused data in MS byte of argument.",
                       HexLower(static_cast<std::uint32_t>(value) >> 8));

@@ -12,6 +12,8 @@ std::string ForwardReference(std::string_view name);
 std::string DuplicateLabel(std::string_view name);
 std::string Misaligned(std::string_view name);
 std::string UnusedMsByte(std::int32_t value);
+// `target`: an undefined branch target, or empty.
+std::string RelativeRange(std::string_view target);
 std::string NoTerminatingQuote(std::string_view rest);
 std::string UnknownInstruction(std::string_view name);
 std::string UnknownArgument(std::string_view operands);
@@ -26,7 +28,6 @@ std::string LabelTooLong(std::string_view name);
 std::string SetWithoutLabel(std::string_view name);
 std::string SetUndefinedPass1(std::string_view name, std::string_view directive);
 
-inline const char* const kRelativeRange = "Range of relative branch exceeded. ";
 inline const char* const kOffPage = "Branch off of current 2K page. ";
 inline const char* const kLabelTableOverflow = "label table overflow";
 inline const char* const kImbalanced = "Imbalanced conditional. ";

@@ -90,6 +90,23 @@ const ListingCase kListingCases[] = {
      "0001   0000 74 02        mov a,#1+*2\n"
      "0002   0002              .end\n"
      "tasm: Number of errors = 1\n"},
+    {"OnlyThreeByteBranchesNameAnUndefinedTarget",
+     "back:\n .org 100h\n jb 20h,far+1\n sjmp far\n djnz r0,far\n djnz 30h,back\n .end\n", nullptr,
+     "0001   0000             back:\n"
+     "0002   0100              .org 100h\n"
+     "work.asm line 0003: Label not found: (far)\n"
+     "work.asm line 0003: Range of relative branch exceeded. (far)\n"
+     "0003   0100 20 00 00     jb 20h,far+1\n"
+     "work.asm line 0004: Label not found: (far)\n"
+     "work.asm line 0004: Range of relative branch exceeded. \n"
+     "0004   0103 80 00        sjmp far\n"
+     "work.asm line 0005: Label not found: (far)\n"
+     "work.asm line 0005: Range of relative branch exceeded. \n"
+     "0005   0105 D8 00        djnz r0,far\n"
+     "work.asm line 0006: Range of relative branch exceeded. \n"
+     "0006   0107 D5 00 00     djnz 30h,back\n"
+     "0007   010A              .end\n"
+     "tasm: Number of errors = 7\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Layout, Listing, testing::ValuesIn(kListingCases), RowName);

@@ -35,6 +35,7 @@ TEST(InstructionTable, CoversEveryOpcodeButA5ExactlyOnce) {
 class FixedOperands : public tasm::OperandContext {
  public:
   std::int32_t Value(std::string_view) override { return 0; }
+  std::string_view MissingLabel() const override { return {}; }
   void Error(const std::string&) override {}
 };
 
