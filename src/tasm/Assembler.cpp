@@ -35,6 +35,7 @@ Result Assembler::Run(const std::string& source) {
 
 void Assembler::RunPass(int number, const std::string& source) {
   pass_ = number;
+  lineCount_ = 0;
   pc_ = 0;
   endSeen_ = false;
   symbols_.SetModule("noname");
@@ -61,6 +62,7 @@ void Assembler::RunPass(int number, const std::string& source) {
 }
 
 void Assembler::AssembleLine(const SourceLine& line) {
+  ++lineCount_;
   diagnostics_.SetLocation(line.file, line.number);
   start_ = pc_;
   if (commentChar_ != ';' && !line.text.empty() && line.text[0] == commentChar_ &&
@@ -69,7 +71,7 @@ void Assembler::AssembleLine(const SourceLine& line) {
       listing_.Line({line.number, line.depth, pc_, false}, {}, line.text, line.terminated);
     return;
   }
-  auto condition = [this](std::string_view expression) { return Value(expression); };
+  auto condition = [this](std::string_view expression) { return Condition(expression); };
   Preprocessor::Result processed = preprocessor_.Process(line.text, condition);
   if (pass_ == 2) {
     for (const std::string& message : processed.errors) diagnostics_.Error(message);
@@ -208,6 +210,33 @@ std::int32_t Assembler::Value(std::string_view expression) {
   for (const EvalError& error : evaluated.errors) {
     if (error.issue == EvalIssue::LabelNotFound) missingLabel_ = error.text;
   }
+  if (pass_ == 2) Report(evaluated.errors, false);
+  return evaluated.value;
+}
+
+namespace {
+
+class LabelsAbove : public SymbolScope {
+ public:
+  LabelsAbove(const SymbolTable& symbols, const SymbolScope& scope, int line)
+      : symbols_(symbols), scope_(scope), line_(line) {}
+  std::optional<std::int32_t> Lookup(std::string_view name) const override {
+    if (const std::int32_t* known = symbols_.Find(name, line_)) return *known;
+    return std::nullopt;
+  }
+  std::int32_t Location() const override { return scope_.Location(); }
+  char LocalChar() const override { return scope_.LocalChar(); }
+
+ private:
+  const SymbolTable& symbols_;
+  const SymbolScope& scope_;
+  int line_;
+};
+
+}  // namespace
+
+std::int32_t Assembler::Condition(std::string_view expression) {
+  EvalResult evaluated = Evaluate(expression, LabelsAbove(symbols_, *this, lineCount_));
   if (pass_ == 2) Report(evaluated.errors, false);
   return evaluated.value;
 }

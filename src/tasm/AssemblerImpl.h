@@ -66,6 +66,9 @@ class Assembler : private SymbolScope, private OperandContext {
   void Emit(std::uint8_t byte);
   // Reported in pass 2; pass 1 only needs sizes and addresses.
   std::int32_t Value(std::string_view expression) override;
+  // An #if sees only the labels defined above it, in pass 2 as in pass 1,
+  // so that both passes take the same branch.
+  std::int32_t Condition(std::string_view expression);
   std::string_view MissingLabel() const override { return missingLabel_; }
   void Error(const std::string& message) override;
   void Report(const std::vector<EvalError>& errors, bool equate);
@@ -83,6 +86,7 @@ class Assembler : private SymbolScope, private OperandContext {
   Diagnostics diagnostics_;
   ListingWriter listing_;
   int pass_ = 1;
+  int lineCount_ = 0;  // lines read in this pass, includes and skipped lines too
   // Code that ends at 0FFFFh leaves the counter at 10000h.
   std::uint32_t pc_ = 0;
   std::uint32_t start_ = 0;

@@ -13,7 +13,7 @@ void Assembler::Label(std::string_view name, LabelRole role) {
       diagnostics_.Error(msg::LabelTooLong(name));
     else if (symbols_.Full() && !symbols_.Find(name))
       diagnostics_.Error(msg::kLabelTableOverflow);
-    else if (!symbols_.Define(name, address))
+    else if (!symbols_.Define(name, address, lineCount_))
       diagnostics_.Error(msg::DuplicateLabel(symbols_.Qualify(name)));
     return;
   }

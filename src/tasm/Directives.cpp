@@ -86,7 +86,7 @@ void Assembler::Equate(const Statement& statement) {
   }
   if (symbols_.Full() && !symbols_.Find(statement.label))
     diagnostics_.Error(msg::kLabelTableOverflow);
-  else if (!symbols_.Define(statement.label, evaluated.value))
+  else if (!symbols_.Define(statement.label, evaluated.value, lineCount_))
     diagnostics_.Error(msg::DuplicateLabel(symbols_.Qualify(statement.label)));
 }
 

@@ -15,19 +15,21 @@ std::string SymbolTable::Key(const std::string& qualified) const {
   return ignoreCase_ ? Upper(qualified) : qualified;
 }
 
-const std::int32_t* SymbolTable::Find(std::string_view name) const {
+const std::int32_t* SymbolTable::Find(std::string_view name, int above) const {
   auto found = entries_.find(Key(Qualify(name)));
-  return found == entries_.end() ? nullptr : &found->second.value;
+  return found == entries_.end() || found->second.line >= above ? nullptr : &found->second.value;
 }
 
-bool SymbolTable::Define(std::string_view name, std::int32_t value) {
+bool SymbolTable::Define(std::string_view name, std::int32_t value, int line) {
   std::string qualified = Qualify(name);
-  return entries_.emplace(Key(qualified), Entry{qualified, value}).second;
+  return entries_.emplace(Key(qualified), Entry{qualified, value, line}).second;
 }
 
 void SymbolTable::Set(std::string_view name, std::int32_t value) {
   std::string qualified = Qualify(name);
-  entries_[Key(qualified)] = Entry{qualified, value};
+  Entry& entry = entries_[Key(qualified)];
+  entry.name = qualified;
+  entry.value = value;
 }
 
 std::vector<std::pair<std::string, std::int32_t>> SymbolTable::Sorted() const {

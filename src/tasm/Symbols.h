@@ -1,5 +1,6 @@
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,9 +20,11 @@ class SymbolTable {
   void SetLocalChar(char c) { localChar_ = c; }
   // The name under which `name` is stored in the current module.
   std::string Qualify(std::string_view name) const;
-  const std::int32_t* Find(std::string_view name) const;
-  // False, and the old value kept, when the name is taken.
-  bool Define(std::string_view name, std::int32_t value);
+  // `above`: only a label defined on a line before it.
+  const std::int32_t* Find(std::string_view name, int above = INT_MAX) const;
+  // False, and the old value kept, when the name is taken. `line`: where
+  // it is defined, counted over all lines read.
+  bool Define(std::string_view name, std::int32_t value, int line);
   // The reference's table holds this many labels and equates.
   static constexpr std::size_t kCapacity = 15000;
   bool Full() const { return entries_.size() >= kCapacity; }
@@ -33,6 +36,7 @@ class SymbolTable {
   struct Entry {
     std::string name;
     std::int32_t value;
+    int line;
   };
   std::string Key(const std::string& qualified) const;
 

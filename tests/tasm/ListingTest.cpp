@@ -107,6 +107,14 @@ const ListingCase kListingCases[] = {
      "0006   0107 D5 00 00     djnz 30h,back\n"
      "0007   010A              .end\n"
      "tasm: Number of errors = 7\n"},
+    {"IfSeesOnlyTheLabelsAboveIt", "#if later\n nop\n#endif\nlater .equ 0\n .end\n", nullptr,
+     "work.asm line 0001: Label not found: (later)\n"
+     "0001   0000             #if later\n"
+     "0002   0000 00           nop\n"
+     "0003   0001             #endif\n"
+     "0004   0001             later .equ 0\n"
+     "0005   0001              .end\n"
+     "tasm: Number of errors = 1\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Layout, Listing, testing::ValuesIn(kListingCases), RowName);
