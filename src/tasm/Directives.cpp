@@ -12,7 +12,7 @@ namespace {
 // A data item that is one whole "..." string.
 bool WholeString(std::string_view item, StringLiteral& literal) {
   if (item.empty() || item[0] != '"') return false;
-  literal = ReadStringLiteral(item);
+  literal = ReadStringLiteral(item, QuoteRule::NotEscaped);
   return !literal.terminated || literal.length == item.size();
 }
 
@@ -104,9 +104,13 @@ void Assembler::Data() {
     // operands from this item on; what follows its closing quote is ignored.
     std::string_view rest = packed.substr(static_cast<std::size_t>(item.data() - packed.data()));
     OverwriteBuffer(dataStringBuffer_, rest);
-    StringLiteral literal = ReadStringInBuffer(dataStringBuffer_, 1);
+    StringLiteral literal = ReadStringInBuffer(dataStringBuffer_, 1, QuoteRule::NotEscaped);
     if (!literal.terminated && pass_ == 2) diagnostics_.Error(msg::NoTerminatingQuote(item));
     for (char c : literal.bytes) Emit(static_cast<std::uint8_t>(c));
+    // Decoded in place: the bytes and a NUL go over the start of the
+    // buffer, where a later string that reads on meets them.
+    std::copy(literal.bytes.begin(), literal.bytes.end(), dataStringBuffer_.begin());
+    dataStringBuffer_[literal.bytes.size()] = '\0';
   }
 }
 

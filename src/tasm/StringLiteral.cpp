@@ -19,15 +19,13 @@ static char Escaped(char c) {
 
 namespace {
 
-StringLiteral Read(std::string_view text, std::size_t from, bool stopAtNul) {
+StringLiteral Read(std::string_view text, std::size_t from, bool stopAtNul, QuoteRule rule) {
   StringLiteral literal;
   std::size_t i = from;
   while (i < text.size()) {
-    // A quote right after a backslash never ends the string, even when
-    // that backslash was itself escaped: "a\\" runs on.
     char c = text[i++];
     if (c == '\0' && stopAtNul) break;
-    if (c == '"' && !(i >= 2 && text[i - 2] == '\\')) {
+    if (c == '"' && (rule == QuoteRule::NotEscaped || !(i >= 2 && text[i - 2] == '\\'))) {
       literal.terminated = true;
       break;
     }
@@ -52,10 +50,12 @@ StringLiteral Read(std::string_view text, std::size_t from, bool stopAtNul) {
 
 }  // namespace
 
-StringLiteral ReadStringLiteral(std::string_view text) { return Read(text, 1, false); }
+StringLiteral ReadStringLiteral(std::string_view text, QuoteRule rule) {
+  return Read(text, 1, false, rule);
+}
 
-StringLiteral ReadStringInBuffer(std::string_view buffer, std::size_t from) {
-  return Read(buffer, from, true);
+StringLiteral ReadStringInBuffer(std::string_view buffer, std::size_t from, QuoteRule rule) {
+  return Read(buffer, from, true, rule);
 }
 
 }  // namespace tasm

@@ -115,6 +115,22 @@ const ListingCase kListingCases[] = {
      "0004   0001             later .equ 0\n"
      "0005   0001              .end\n"
      "tasm: Number of errors = 1\n"},
+    {"EscapedBackslashEndsADataString", " .db \"it's\\\\\", 1\n .db \"a\\\\\"\n .end\n", nullptr,
+     "0001   0000 69 74 27 73  .db \"it's\\\\\", 1\n"
+     "0001   0004 5C \n"
+     "0002   0005 61 5C        .db \"a\\\\\"\n"
+     "0003   0007              .end\n"
+     "tasm: Number of errors = 0\n"},
+    // The first string was decoded in place, a NUL after its bytes.
+    {"DataStringReadOnMeetsTheStringDecodedBeforeIt", " .db \"abcdefghij\", \"x\\0\"\n .end\n",
+     nullptr,
+     "work.asm line 0001: No terminating quote: (\"x\\0\")\n"
+     "0001   0000 61 62 63 64  .db \"abcdefghij\", \"x\\0\"\n"
+     "0001   0004 65 66 67 68 \n"
+     "0001   0008 69 6A 78 60 \n"
+     "0001   000C 67 68 69 6A \n"
+     "0002   0010              .end\n"
+     "tasm: Number of errors = 1\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Layout, Listing, testing::ValuesIn(kListingCases), RowName);
