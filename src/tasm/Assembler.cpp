@@ -10,7 +10,7 @@ namespace tasm {
 
 Assembler::Assembler(const FileLoader& loader, const Options& options)
     : options_(options),
-      result_{true, {}, 0, Image(options.fill), {}, {}, {}},
+      result_{true, {}, {}, 0, Image(options.fill), {}, {}, {}},
       symbols_(options.ignoreCase),
       reader_(loader),
       pages_(result_.listing),
@@ -92,14 +92,23 @@ void Assembler::AssembleLine(const SourceLine& line) {
   std::string problem;
   if (reader_.Depth() >= SourceReader::kMaxDepth) {
     problem = msg::kIncludeDepth;
-  } else if (reader_.Reading(processed.text)) {
-    // Each self-inclusion would multiply the work by the number of them.
-    problem = msg::RecursiveInclude(processed.text);
-  } else if (!reader_.Include(processed.text)) {
-    // The reference gives up on the whole assembly here.
-    result_.unopenedInclude = processed.text;
-    stopped_ = true;
-    return;
+  } else {
+    switch (reader_.Include(processed.text)) {
+      case SourceReader::Inclusion::Started: break;
+      case SourceReader::Inclusion::Recursive:
+        // Each self-inclusion would multiply the work by the number of them.
+        problem = msg::RecursiveInclude(processed.text);
+        break;
+      case SourceReader::Inclusion::Unopenable:
+        // The reference gives up on the whole assembly here.
+        result_.unopenedInclude = processed.text;
+        stopped_ = true;
+        return;
+      case SourceReader::Inclusion::OverLimit:
+        result_.oversizedInclude = processed.text;
+        stopped_ = true;
+        return;
+    }
   }
   if (pass_ == 2 && !problem.empty()) diagnostics_.Error(problem);
 }

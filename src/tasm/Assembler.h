@@ -23,6 +23,8 @@ struct Result {
   bool sourceOpened = true;
   // An include file that could not be opened: the assembly stopped there.
   std::optional<std::string> unopenedInclude;
+  // An include that would take the included text over its limit: stopped there too.
+  std::optional<std::string> oversizedInclude;
   int errors = 0;
   Image image;
   std::string listing;

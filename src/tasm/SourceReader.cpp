@@ -2,8 +2,7 @@
 
 namespace tasm {
 
-const std::pair<const std::string, std::optional<std::string>>* SourceReader::Cached(
-    const std::string& name) {
+const SourceReader::Entry* SourceReader::Cached(const std::string& name) {
   auto found = cache_.find(name);
   if (found == cache_.end()) found = cache_.emplace(name, loader_.Load(name)).first;
   return &*found;
@@ -11,30 +10,36 @@ const std::pair<const std::string, std::optional<std::string>>* SourceReader::Ca
 
 bool SourceReader::Start(const std::string& mainFile) {
   frames_.clear();
+  included_ = 0;
   mainLines_ = 0;
-  return Include(mainFile);
-}
-
-bool SourceReader::Include(const std::string& name) {
-  auto entry = Cached(name);
+  const Entry* entry = Cached(mainFile);
   if (!entry->second) return false;
-  frames_.push_back({&entry->first, &*entry->second, 0, 0});
+  Push(entry);
   return true;
 }
 
-bool SourceReader::Reading(const std::string& name) const {
+SourceReader::Inclusion SourceReader::Include(const std::string& name) {
+  const Entry* entry = Cached(name);
+  if (!entry->second) return Inclusion::Unopenable;
+  // Every file reached counts, one refused as recursive too, so that many
+  // names of one large file cannot read it again and again.
+  std::size_t size = entry->second->text.size();
+  if (size > kMaxIncluded - included_) return Inclusion::OverLimit;
+  included_ += size;
   for (const Frame& frame : frames_) {
-    if (*frame.name == name) return true;
+    if (frame.file->identity == entry->second->identity) return Inclusion::Recursive;
   }
-  return false;
+  Push(entry);
+  return Inclusion::Started;
 }
 
 bool SourceReader::Next(SourceLine& line) {
-  while (!frames_.empty() && frames_.back().pos >= frames_.back().text->size()) frames_.pop_back();
+  while (!frames_.empty() && frames_.back().pos >= frames_.back().file->text.size())
+    frames_.pop_back();
   if (frames_.empty()) return false;
 
   Frame& frame = frames_.back();
-  const std::string& text = *frame.text;
+  const std::string& text = frame.file->text;
   std::size_t end = text.find('\n', frame.pos);
   line.terminated = end != std::string::npos;
   if (!line.terminated) end = text.size();

@@ -2,10 +2,12 @@
 
 #include "FileLoader.h"
 
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tasm {
@@ -23,33 +25,44 @@ struct SourceLine {
 class SourceReader {
  public:
   static constexpr int kMaxDepth = 8;
+  // What the files that includes reach in one pass may hold together, so
+  // that a wide or deep tree of includes cannot multiply the work.
+  static constexpr std::size_t kMaxIncluded = 16 * 1024 * 1024;
+
+  enum class Inclusion {
+    Started,
+    Unopenable,
+    Recursive,  // a file being read already, under whatever name
+    OverLimit,  // it would take the included text over kMaxIncluded
+  };
 
   explicit SourceReader(const FileLoader& loader) : loader_(loader) {}
 
   // Starts over at the main file; false when it cannot be opened.
   bool Start(const std::string& mainFile);
-  // Continues in `name` until it ends; false when it cannot be opened.
-  bool Include(const std::string& name);
+  // Continues in `name` until it ends, when it may.
+  Inclusion Include(const std::string& name);
   bool Next(SourceLine& line);
   int Depth() const { return static_cast<int>(frames_.size()) - 1; }
-  // True while `name` is being read, here or further out.
-  bool Reading(const std::string& name) const;
   // Lines read so far from the main file.
   int MainLines() const { return mainLines_; }
 
  private:
   struct Frame {
     const std::string* name;
-    const std::string* text;
+    const SourceFile* file;
     std::size_t pos;
     int line;
   };
+  using Entry = std::pair<const std::string, std::optional<SourceFile>>;
 
-  const std::pair<const std::string, std::optional<std::string>>* Cached(const std::string& name);
+  const Entry* Cached(const std::string& name);
+  void Push(const Entry* entry) { frames_.push_back({&entry->first, &*entry->second, 0, 0}); }
 
   const FileLoader& loader_;
-  std::map<std::string, std::optional<std::string>> cache_;
+  std::map<std::string, std::optional<SourceFile>> cache_;
   std::vector<Frame> frames_;
+  std::size_t included_ = 0;
   int mainLines_ = 0;
 };
 

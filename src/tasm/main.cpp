@@ -1,6 +1,7 @@
 #include "Assembler.h"
 #include "Options.h"
 #include "OutputFile.h"
+#include "SourceReader.h"
 #include "Text.h"
 
 #include <cstdio>
@@ -44,6 +45,9 @@ int main(int argc, char** argv) {
   std::fwrite(result.console.data(), 1, result.console.size(), stdout);
   if (result.unopenedInclude)
     std::printf("tasm: source file open error on %s\n", result.unopenedInclude->c_str());
+  if (result.oversizedInclude)
+    std::printf("tasm: included files exceed %zu MiB in all at %s\n",
+                tasm::SourceReader::kMaxIncluded >> 20, result.oversizedInclude->c_str());
   std::fflush(stdout);
 
   bool written = WriteFile(
@@ -51,6 +55,6 @@ int main(int argc, char** argv) {
   if (!line.noListing) written = WriteFile(line.listing, result.listing) && written;
   if (line.symbolFile) written = WriteFile(line.symbols, SymbolFile(result.symbols)) && written;
 
-  if (!written || result.unopenedInclude) return Exit::FileAccess;
+  if (!written || result.unopenedInclude || result.oversizedInclude) return Exit::FileAccess;
   return result.errors > 0 ? Exit::Errors : Exit::Ok;
 }

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -66,6 +67,56 @@ const UnreadableInclude kUnreadable[] = {
 
 INSTANTIATE_TEST_SUITE_P(Files, IncludeOfNoRegularFile, testing::ValuesIn(kUnreadable), RowName);
 
+// Every name of the source reaches the same file, so each inclusion is refused.
+TEST(Include, OtherNamesOfTheSameFileAreRefused) {
+  ScratchDir scratch;
+  ASSERT_FALSE(scratch.Path().empty());
+  const std::vector<std::string> names = {"./work.asm", ".//work.asm",
+                                          "../" + scratch.Path().filename().string() + "/work.asm",
+                                          (scratch.Path() / "work.asm").string(), "link.asm"};
+  std::string source;
+  for (const std::string& name : names) source += "#include \"" + name + "\"\n";
+  WriteText(scratch.Path() / "work.asm", source + " nop\n .end\n");
+  fs::create_symlink("work.asm", scratch.Path() / "link.asm");
+
+  EXPECT_EQ(RunTasm(scratch.Path(), {"-51", "-b", "work.asm", "work.bin"}), 1);
+
+  std::string listing = ReadFile(scratch.Path() / "work.lst");
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    std::string line = "work.asm line 000" + std::to_string(i + 1) +
+                       ": Include file includes itself.      (" + names[i] + ")\n";
+    EXPECT_NE(listing.find(line), std::string::npos) << line;
+  }
+  EXPECT_EQ(listing.find("+ "), std::string::npos) << "an included line was listed";
+  EXPECT_NE(listing.find("tasm: Number of errors = 5\n"), std::string::npos) << listing;
+  EXPECT_EQ(ReadFile(scratch.Path() / "work.bin"), std::string(1, '\0'));
+}
+
+// Eight levels, each including the next four times: 4^7 leaves of 1 KiB
+// pass the limit of what includes may bring in, which stops the assembly
+// as an include that cannot be opened does.
+TEST(Include, TreeOverTheIncludedLimitStops) {
+  ScratchDir scratch;
+  ASSERT_FALSE(scratch.Path().empty());
+  WriteText(scratch.Path() / "level8.inc", ";" + std::string(1022, 'x') + "\n");
+  for (int level = 1; level < 8; ++level) {
+    std::string next = "#include \"level" + std::to_string(level + 1) + ".inc\"\n";
+    WriteText(scratch.Path() / ("level" + std::to_string(level) + ".inc"),
+              next + next + next + next);
+  }
+  WriteText(scratch.Path() / "work.asm", "x: nop\nx: nop\n#include \"level1.inc\"\n .end\n");
+  WriteText(scratch.Path() / "work.bin", "old image");
+
+  // Unbounded, the listing runs to 18 MB: not worth reading.
+  ASSERT_EQ(RunTasm(scratch.Path(), {"-51", "-b", "work.asm", "work.bin"}), 3);
+
+  EXPECT_EQ(ReadFile(scratch.Path() / "stdout.txt"),
+            "work.asm line 0002: Duplicate label: (x)\n"
+            "tasm: included files exceed 16 MiB in all at level8.inc\n");
+  EXPECT_EQ(ReadFile(scratch.Path() / "work.bin"), "");
+  EXPECT_EQ(ReadFile(scratch.Path() / "work.lst"), "work.asm line 0002: Duplicate label: (x)\n");
+}
+
 TEST(DiskLoader, FileOverTheSizeLimitDoesNotLoad) {
   ScratchDir scratch;
   ASSERT_FALSE(scratch.Path().empty());
@@ -73,9 +124,9 @@ TEST(DiskLoader, FileOverTheSizeLimitDoesNotLoad) {
   WriteText(scratch.Path() / "over.inc", std::string(tasm::DiskLoader::kMaxFileSize + 1, ';'));
   tasm::DiskLoader loader(scratch.Path().string());
 
-  std::optional<std::string> atLimit = loader.Load("limit.inc");
+  std::optional<tasm::SourceFile> atLimit = loader.Load("limit.inc");
   ASSERT_TRUE(atLimit);
-  EXPECT_EQ(atLimit->size(), tasm::DiskLoader::kMaxFileSize);
+  EXPECT_EQ(atLimit->text.size(), tasm::DiskLoader::kMaxFileSize);
   EXPECT_FALSE(loader.Load("over.inc"));
 }
 

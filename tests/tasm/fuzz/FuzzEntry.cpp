@@ -30,8 +30,9 @@ class FixedScope : public SymbolScope {
 class SplitLoader : public FileLoader {
  public:
   SplitLoader(std::string_view main, std::string_view include) : main_(main), include_(include) {}
-  std::optional<std::string> Load(const std::string& name) const override {
-    return name == "work.asm" ? main_ : include_;
+  std::optional<SourceFile> Load(const std::string& name) const override {
+    if (name == "work.asm") return SourceFile{main_, {0, 0}};
+    return SourceFile{include_, {0, 1}};
   }
 
  private:
@@ -81,7 +82,7 @@ bool TooSlow(std::string_view input, std::string_view include) {
 
 void CheckResult(const Result& result) {
   Require(result.sourceOpened);
-  if (result.unopenedInclude) {
+  if (result.unopenedInclude || result.oversizedInclude) {
     // Stopped in pass 1: nothing was stored and nothing closed the listing.
     Require(result.image.Empty());
     Require(result.console.find("tasm: Number of errors") == std::string::npos);
