@@ -38,23 +38,26 @@ int main(int argc, char** argv) {
 
   tasm::DiskLoader loader;
   tasm::Result result = tasm::Assemble(line.source, loader, line.assembly);
-  if (!result.sourceOpened) {
-    std::printf("tasm: source file open error on %s\n", line.source.c_str());
-    return Exit::FileAccess;
-  }
   std::fwrite(result.console.data(), 1, result.console.size(), stdout);
-  if (result.unopenedInclude)
+  bool stopped = true;
+  if (!result.sourceOpened)
+    std::printf("tasm: source file open error on %s\n", line.source.c_str());
+  else if (result.unopenedInclude)
     std::printf("tasm: source file open error on %s\n", result.unopenedInclude->c_str());
-  if (result.oversizedInclude)
+  else if (result.oversizedInclude)
     std::printf("tasm: included files exceed %zu MiB in all at %s\n",
                 tasm::SourceReader::kMaxIncluded >> 20, result.oversizedInclude->c_str());
+  else
+    stopped = false;
   std::fflush(stdout);
 
+  // A stopped assembly still writes its outputs, empty or with the errors
+  // of pass 1, so that none of an earlier run is taken for this one's.
   bool written = WriteFile(
       line.object, line.binary ? result.image.Binary() : result.image.IntelHex(line.contiguous));
   if (!line.noListing) written = WriteFile(line.listing, result.listing) && written;
   if (line.symbolFile) written = WriteFile(line.symbols, SymbolFile(result.symbols)) && written;
 
-  if (!written || result.unopenedInclude || result.oversizedInclude) return Exit::FileAccess;
+  if (!written || stopped) return Exit::FileAccess;
   return result.errors > 0 ? Exit::Errors : Exit::Ok;
 }

@@ -67,6 +67,32 @@ const UnreadableInclude kUnreadable[] = {
 
 INSTANTIATE_TEST_SUITE_P(Files, IncludeOfNoRegularFile, testing::ValuesIn(kUnreadable), RowName);
 
+class SourceOfNoRegularFile : public testing::TestWithParam<const char*> {};
+
+// As with an include that cannot be opened: outputs emptied, not left from an earlier run.
+TEST_P(SourceOfNoRegularFile, EmptiesTheOutputs) {
+  ScratchDir scratch;
+  ASSERT_FALSE(scratch.Path().empty());
+  const fs::path source = scratch.Path() / "work.asm";
+  if (GetParam() == std::string("Folder")) {
+    fs::create_directory(source);
+  } else if (GetParam() == std::string("Fifo")) {
+    ASSERT_EQ(mkfifo(source.c_str(), 0644), 0);
+  }
+  WriteText(scratch.Path() / "work.bin", "old image");
+  WriteText(scratch.Path() / "work.lst", "old listing");
+
+  EXPECT_EQ(RunTasm(scratch.Path(), {"-51", "-b", "work.asm", "work.bin"}), 3);
+
+  EXPECT_EQ(ReadFile(scratch.Path() / "stdout.txt"), "tasm: source file open error on work.asm\n");
+  EXPECT_TRUE(fs::is_regular_file(scratch.Path() / "work.bin"));
+  EXPECT_EQ(ReadFile(scratch.Path() / "work.bin"), "");
+  EXPECT_EQ(ReadFile(scratch.Path() / "work.lst"), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SourceOfNoRegularFile,
+                         testing::Values("Missing", "Folder", "Fifo"));
+
 // Every name of the source reaches the same file, so each inclusion is refused.
 TEST(Include, OtherNamesOfTheSameFileAreRefused) {
   ScratchDir scratch;
