@@ -23,25 +23,26 @@ void AppendByte(std::string& out, std::uint8_t byte) {
 }  // namespace
 
 void ListingWriter::Head(const ListingPrefix& prefix, std::uint32_t address) {
-  // The listing's hottest path: digits are written directly.
-  std::size_t start = buffer_.size();
+  // The listing's hottest path: characters written directly, appended at once.
+  char head[32];
+  std::size_t n = 0;
   if (prefix.line >= 0 && prefix.line < 10000) {
-    char digits[4];
-    for (int i = 3, n = prefix.line; i >= 0; --i, n /= 10)
-      digits[i] = static_cast<char>('0' + n % 10);
-    buffer_.append(digits, 4);
+    for (int i = 3, v = prefix.line; i >= 0; --i, v /= 10)
+      head[i] = static_cast<char>('0' + v % 10);
+    n = 4;
   } else {
-    buffer_ += Decimal(prefix.line, 4);
+    n = Decimal(prefix.line, 4).copy(head, 12);
   }
   // Number and include marks, then blanks to fill seven columns.
-  buffer_.append(static_cast<std::size_t>(std::clamp(prefix.depth, 0, 3)), '+');
-  if (buffer_.size() < start + kLineField) buffer_.resize(start + kLineField, ' ');
+  for (int marks = std::clamp(prefix.depth, 0, 3); marks > 0; --marks) head[n++] = '+';
+  while (n < kLineField) head[n++] = ' ';
   if (address <= 0xFFFF) {
-    for (int shift = 12; shift >= 0; shift -= 4) buffer_ += kHex[(address >> shift) & 0xF];
+    for (int shift = 12; shift >= 0; shift -= 4) head[n++] = kHex[(address >> shift) & 0xF];
   } else {
-    buffer_ += HexUpper(address, 4);
+    n += HexUpper(address, 4).copy(head + n, 8);
   }
-  buffer_ += prefix.skipped ? '~' : ' ';
+  head[n++] = prefix.skipped ? '~' : ' ';
+  buffer_.append(head, n);
 }
 
 void ListingWriter::Line(const ListingPrefix& prefix, const std::vector<std::uint8_t>& bytes,
