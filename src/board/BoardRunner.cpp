@@ -45,15 +45,15 @@ void BoardRunner::Loading(std::size_t bytesSoFar) {
   status_ = "loading: " + std::to_string(bytesSoFar) + " bytes";
 }
 
-void BoardRunner::Start(const std::vector<std::uint8_t>& image) {
+void BoardRunner::Start(const std::vector<std::uint8_t>& image, std::size_t leftOut) {
   core_ = std::make_unique<mcs51::Core>(options_.is8052);
   core_->SetListener(this);
   // The switches stay as they were set.
   core_->SetPinsPulledLow(options_.switchesPort, switchesClosed_);
   const std::size_t loaded = core_->LoadCode(options_.loadAt, image.data(), image.size());
   program_ = std::to_string(loaded) + " bytes at " + common::HexUpper(options_.loadAt, 4) + "h";
-  if (loaded < image.size())
-    program_ += ", " + std::to_string(image.size() - loaded) + " past FFFFh left out";
+  leftOut += image.size() - loaded;
+  if (leftOut > 0) program_ += ", " + std::to_string(leftOut) + " past FFFFh left out";
   program_ += options_.fast ? ", unpaced" : ", " + Megahertz(options_.clockHz);
   startMs_ = clock_.NowMs();
   traced_ = 0;

@@ -30,8 +30,9 @@ class BoardRunner : public mcs51::Listener {
 
   // Bytes of a new image came in: the program, if any, stops.
   void Loading(std::size_t bytesSoFar);
-  // The line fell quiet: the image starts from 0000h.
-  void Start(const std::vector<std::uint8_t>& image);
+  // The line fell quiet: the image starts from 0000h. leftOut: bytes that
+  // came after it which the code space could not take.
+  void Start(const std::vector<std::uint8_t>& image, std::size_t leftOut = 0);
   // Keys typed in the view: the debugger's, Tab, and bytes for the serial
   // receiver or the switches.
   void Typed(const std::uint8_t* bytes, std::size_t count);

@@ -26,9 +26,14 @@ void Loader::Received(const std::uint8_t* bytes, std::size_t count, double atMs)
     if (record_ >= 0) dprintf(record_, "%.3f %02X\n", atMs, bytes[i]);
     ++received_;
     ++burst_;
-    if (runner_ != nullptr) image_.push_back(bytes[i]);
+    // What the code space cannot take is only counted.
+    if (runner_ != nullptr && image_.size() < 0x10000u - options_.run.loadAt) {
+      image_.push_back(bytes[i]);
+    } else if (runner_ != nullptr) {
+      ++leftOut_;
+    }
   }
-  if (runner_ != nullptr) runner_->Loading(image_.size());
+  if (runner_ != nullptr) runner_->Loading(image_.size() + leftOut_);
   lastByteMs_ = atMs;
   Answer();
 }
@@ -38,8 +43,9 @@ void Loader::Quiet(double nowMs) {
   view_.Received(burst_, received_);
   // An upload the loader stopped is not run.
   if (runner_ != nullptr && !stopped_) {
-    runner_->Start(image_);
+    runner_->Start(image_, leftOut_);
     image_.clear();
+    leftOut_ = 0;
   }
   burst_ = 0;
 }

@@ -26,6 +26,8 @@ class Loader {
   void Received(const std::uint8_t* bytes, std::size_t count, double atMs);
   // Nothing came until nowMs: a burst quiet long enough has ended.
   void Quiet(double nowMs);
+  // Bytes of the image held until it runs.
+  std::size_t Held() const { return image_.size(); }
 
  private:
   const BoardOptions& options_;
@@ -39,6 +41,7 @@ class Loader {
   double lastByteMs_ = 0;
   bool stopped_ = false;
   std::vector<std::uint8_t> image_;
+  std::size_t leftOut_ = 0;
 };
 
 }  // namespace board
