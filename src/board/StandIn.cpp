@@ -1,5 +1,6 @@
 #include "StandIn.h"
 
+#include <fcntl.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -149,6 +150,15 @@ int System::Wait(pollfd* entries, nfds_t count, int timeoutMs, const sigset_t* m
 
 pid_t System::StartProgram(const std::string& terminal, int output, std::string& refusal) {
   return StartZarnOnPort(terminal, output, refusal);
+}
+
+void KeepStandardDescriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    // The lowest free descriptor: this one, as those below are open.
+    const int nowhere = open("/dev/null", O_RDWR);
+    if (nowhere >= 0 && nowhere != fd) close(nowhere);
+  }
 }
 
 int RunStandIn(const BoardOptions& options, System& system) {

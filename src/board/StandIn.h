@@ -29,6 +29,10 @@ class System : public Clock {
   double startMs_;
 };
 
+// Opens /dev/null onto each of descriptors 0 to 2 that is closed, so that
+// nothing opened later is taken for standard input or output.
+void KeepStandardDescriptors();
+
 // Plays the board on a pseudo-terminal until a stop signal, the end of the
 // program started with --with-zarn, or a failure: the exit code. Whichever
 // way it ends, it leaves no link, no new file of a failed start and no

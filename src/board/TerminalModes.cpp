@@ -34,7 +34,12 @@ void OnCrash(int signal) {
 
 }  // namespace
 
-bool TerminalModes::Available() { return isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0; }
+// The keys come from the controlling terminal only, never from another
+// terminal that happens to be standard input.
+bool TerminalModes::Available() {
+  return isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0 &&
+         tcgetsid(STDIN_FILENO) == getsid(0);
+}
 
 std::unique_ptr<TerminalModes> TerminalModes::Take() {
   if (taken != 0 || !Available() || tcgetattr(STDIN_FILENO, &savedMode) != 0) return nullptr;

@@ -12,7 +12,8 @@ namespace board {
 // goes, and on a crash signal.
 class TerminalModes {
  public:
-  // Standard input and output are a terminal that can be taken over.
+  // Standard input is the controlling terminal and standard output a
+  // terminal: they can be taken over.
   static bool Available();
   // The terminal taken over, or nullptr where it cannot be.
   static std::unique_ptr<TerminalModes> Take();

@@ -8,6 +8,7 @@
 #include "StandIn.h"
 
 int main(int argc, char** argv) {
+  board::KeepStandardDescriptors();
   board::BoardOptions options;
   std::string bad;
   const std::vector<std::string> arguments(argv + 1, argv + argc);

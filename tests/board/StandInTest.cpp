@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <map>
 
+#include "board/Owners.h"
 #include "board/StandIn.h"
+#include "board/TerminalModes.h"
 #include "ScratchFolder.h"
 #include "TableRows.h"
 
@@ -139,6 +141,30 @@ TEST(StandIn, EveryEndEndsTheProgramItStartedAndRemovesTheLink) {
     EXPECT_EQ(errno, ECHILD);
     struct stat info {};
     EXPECT_NE(lstat(options.link.c_str(), &info), 0);
+  }
+}
+
+// Started with standard input closed, the terminal's master must not become
+// descriptor 0 and be read as the keys.
+TEST(StandIn, NothingIsOpenedOntoAClosedStandardDescriptor) {
+  for (int closed = 0; closed <= 2; ++closed) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(closed);
+      board::KeepStandardDescriptors();
+      board::PseudoTerminal terminal;
+      std::string failed;
+      struct stat shown {
+      }, null{};
+      const bool good = terminal.Open(failed) && terminal.Master() > 2 && terminal.Slave() > 2 &&
+                        fstat(closed, &shown) == 0 && stat("/dev/null", &null) == 0 &&
+                        shown.st_rdev == null.st_rdev && !board::TerminalModes::Available();
+      _exit(good ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "descriptor " << closed;
   }
 }
 
