@@ -3,6 +3,8 @@
 #include <stdio.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 namespace board {
 namespace {
 
@@ -15,7 +17,13 @@ constexpr double kBurstEndMs = 250;
 void Loader::Answer() {
   while (!options_.silent && !stopped_ && answered_ < received_ + options_.ahead) {
     const std::uint8_t answer = answered_ == options_.stopAfter ? 0x00 : options_.answer;
-    if (write(terminal_, &answer, 1) != 1) return;
+    const ssize_t written = write(terminal_, &answer, 1);
+    // One the far end has no room for is lost, as on a line.
+    if (written < 0 && errno == EAGAIN) {
+      ++dropped_;
+    } else if (written != 1) {
+      return;
+    }
     ++answered_;
     stopped_ = answer == 0x00;
   }

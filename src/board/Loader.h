@@ -26,6 +26,8 @@ class Loader {
   void Received(const std::uint8_t* bytes, std::size_t count, double atMs);
   // Nothing came until nowMs: a burst quiet long enough has ended.
   void Quiet(double nowMs);
+  // Answers lost since the far end had no room for them.
+  long Dropped() const { return dropped_; }
   // Bytes of the image held until it runs.
   std::size_t Held() const { return image_.size(); }
 
@@ -37,6 +39,7 @@ class Loader {
   BoardView& view_;
   long received_ = 0;
   long answered_ = 0;
+  long dropped_ = 0;
   long burst_ = 0;
   double lastByteMs_ = 0;
   bool stopped_ = false;

@@ -25,8 +25,9 @@ bool PseudoTerminal::Open(std::string& failed) {
   failed = "pseudo-terminal";
   master_.Reset(posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
   char path[128] = {};
-  if (!master_ || grantpt(master_.Get()) != 0 || unlockpt(master_.Get()) != 0 ||
-      ptsname_r(master_.Get(), path, sizeof path) != 0) {
+  // Answers the far end does not read must never hold the stand-in up.
+  if (!master_ || fcntl(master_.Get(), F_SETFL, O_NONBLOCK) != 0 || grantpt(master_.Get()) != 0 ||
+      unlockpt(master_.Get()) != 0 || ptsname_r(master_.Get(), path, sizeof path) != 0) {
     return false;
   }
   path_ = failed = path;

@@ -13,7 +13,7 @@ namespace board {
 
 // A pseudo-terminal whose far end is held open, raw, for the whole run, so
 // that what the program leaves unread, or what comes before it opens the
-// port, waits in the queue as on a real line.
+// port, waits in the queue as on a real line. Its master never blocks.
 class PseudoTerminal {
  public:
   // False with errno set, and `failed` naming what failed.

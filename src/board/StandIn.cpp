@@ -62,6 +62,7 @@ struct Outcome {
   int exitCode = 0;
   bool zarnFailed = false;
   int waitError = 0;  // errno of a wait that failed
+  long answersLost = 0;
 };
 
 Outcome ProgramEnded(int status) {
@@ -106,9 +107,13 @@ Outcome Serve(const Session& session) {
   const double startMs = system.NowMs();
   Loader loader(options, master, session.outputs.record.Fd(), runner.get(), display);
   loader.Answer();
+  const auto ending = [&](Outcome outcome) {
+    outcome.answersLost = loader.Dropped();
+    return outcome;
+  };
   while (StopSignals::Caught() == 0) {
     int status = 0;
-    if (session.zarn.Ended(status)) return ProgramEnded(status);
+    if (session.zarn.Ended(status)) return ending(ProgramEnded(status));
     pollfd entries[2] = {{master, POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
     const int waitMs = runner != nullptr ? runner->Tick() : kWakeMs;
     const int ready = system.Wait(entries, keys ? 2 : 1, waitMs, &session.signals.WhileWaiting());
@@ -118,7 +123,7 @@ Outcome Serve(const Session& session) {
     // outlives its close while the terminal lives on: without this a plain
     // user's second "Run" would find the port busy.
     ioctl(session.terminal.Slave(), TIOCNXCL);
-    if (ready < 0 && waitError != EINTR) return {1, false, waitError};
+    if (ready < 0 && waitError != EINTR) return ending({1, false, waitError});
     if (ready <= 0) {
       loader.Quiet(nowMs);
       continue;
@@ -134,7 +139,7 @@ Outcome Serve(const Session& session) {
     if (keys && (entries[1].revents & (POLLIN | POLLHUP | POLLERR)) != 0)
       keys = PassOnKeys(*runner);
   }
-  return {};
+  return ending({});
 }
 
 }  // namespace
@@ -187,6 +192,10 @@ int RunStandIn(const BoardOptions& options, System& system) {
   }
 
   const Outcome outcome = Serve({options, system, terminal, signals, zarn, outputs});
+  if (outcome.answersLost > 0) {
+    std::fprintf(stderr, "zarn-board: %ld answers lost: the terminal's far end did not read them\n",
+                 outcome.answersLost);
+  }
   if (outcome.waitError != 0) {
     errno = outcome.waitError;
     return Fail("poll");

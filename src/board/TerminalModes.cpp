@@ -1,11 +1,15 @@
 #include "TerminalModes.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
-#include "common/FileIo.h"
+#include <cerrno>
+
 #include "common/RawTerminal.h"
 
 namespace board {
@@ -16,12 +20,24 @@ const char kEnter[] = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[2J";
 const char kLeave[] = "\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l";
 const int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
 
+// A terminal nobody reads (a stopped pane, a suspended session) gets this
+// long for a frame, and as long for the modes to be given back at the end.
+constexpr int kFrameWaitMs = 100;
+constexpr int kLeaveWaitMs = 1000;
+
 // For the crash handler, which may use only what is async-signal-safe.
 termios savedMode;
 volatile sig_atomic_t taken = 0;
+int leaveFd = -1;
+
+long NowMs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return now.tv_sec * 1000L + now.tv_nsec / 1000000L;
+}
 
 void Restore() {
-  common::WriteAll(STDOUT_FILENO, kLeave, sizeof kLeave - 1);
+  WriteWithin(leaveFd >= 0 ? leaveFd : STDOUT_FILENO, kLeave, sizeof kLeave - 1, kLeaveWaitMs);
   tcsetattr(STDIN_FILENO, TCSANOW, &savedMode);
 }
 
@@ -33,6 +49,35 @@ void OnCrash(int signal) {
 }
 
 }  // namespace
+
+bool WriteWithin(int fd, const char* bytes, std::size_t size, int waitMs) {
+  const long endMs = NowMs() + waitMs;
+  while (size > 0) {
+    const ssize_t done = write(fd, bytes, size);
+    if (done > 0) {
+      bytes += done;
+      size -= static_cast<std::size_t>(done);
+      continue;
+    }
+    if (done < 0 && errno == EINTR) continue;
+    if (done == 0 || errno != EAGAIN) return false;
+    pollfd entry{fd, POLLOUT, 0};
+    const long leftMs = endMs - NowMs();
+    if (leftMs <= 0 || poll(&entry, 1, static_cast<int>(leftMs)) <= 0) return false;
+  }
+  return true;
+}
+
+common::UniqueFd OpenWithoutBlocking(int terminal) {
+  if (isatty(terminal) == 0) return common::UniqueFd();
+  const std::string path = "/proc/self/fd/" + std::to_string(terminal);
+  common::UniqueFd own(open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+  if (!own) {
+    const char* name = ttyname(terminal);
+    if (name != nullptr) own.Reset(open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+  }
+  return own;
+}
 
 // The keys come from the controlling terminal only, never from another
 // terminal that happens to be standard input.
@@ -63,24 +108,37 @@ std::unique_ptr<TerminalModes> TerminalModes::Take() {
     ::signal(SIGTSTP, SIG_DFL);
     return nullptr;
   }
-  common::WriteAll(STDOUT_FILENO, kEnter, sizeof kEnter - 1);
-  return std::unique_ptr<TerminalModes>(new TerminalModes());
+  std::unique_ptr<TerminalModes> modes(new TerminalModes());
+  modes->own_ = OpenWithoutBlocking(STDOUT_FILENO);
+  leaveFd = modes->own_.Get();
+  WriteWithin(leaveFd >= 0 ? leaveFd : STDOUT_FILENO, kEnter, sizeof kEnter - 1, kFrameWaitMs);
+  return modes;
 }
 
 TerminalModes::~TerminalModes() {
   Restore();
   taken = 0;
+  leaveFd = -1;
   for (int signal : kCrashSignals) ::signal(signal, SIG_DFL);
   ::signal(SIGTSTP, SIG_DFL);
 }
 
+TerminalScreen::TerminalScreen(int terminal)
+    : terminal_(terminal), own_(OpenWithoutBlocking(terminal)) {}
+
 void TerminalScreen::Write(const std::string& bytes) {
-  common::WriteAll(STDOUT_FILENO, bytes.data(), bytes.size());
+  // After a frame cut short, CAN ends an escape sequence left open and the
+  // attributes start afresh; each frame draws every row anew.
+  const std::string frame = cut_ ? "\x18\x1b[0m" + bytes : bytes;
+  const int fd = own_ ? own_.Get() : terminal_;
+  // Once the terminal has not kept up, it gets no more wait than it needs.
+  cut_ = !WriteWithin(fd, frame.data(), frame.size(), stalled_ ? 0 : kFrameWaitMs);
+  stalled_ = cut_;
 }
 
 Screen::Size TerminalScreen::GetSize() {
   winsize size{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0)
+  if (ioctl(terminal_, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0)
     return {24, 80};
   return {size.ws_row, size.ws_col};
 }

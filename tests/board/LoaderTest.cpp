@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "board/Loader.h"
+#include "board/Owners.h"
 
 namespace {
 
@@ -50,6 +51,20 @@ TEST(Loader, HoldsWhatTheCodeSpaceTakesAndCountsTheRest) {
     loader.Quiet(1000);
     EXPECT_EQ(view.started, std::vector<std::string>{upload.said});
   }
+}
+
+// A host that sends and never reads: the answers it has no room for are
+// lost and counted, never waited for.
+TEST(Loader, NeverWaitsForAFarEndThatDoesNotRead) {
+  board::PseudoTerminal terminal;
+  std::string failed;
+  ASSERT_TRUE(terminal.Open(failed)) << failed;
+  board::BoardOptions options;
+  StartedView view;
+  board::Loader loader(options, terminal.Master(), -1, nullptr, view);
+  const std::uint8_t chunk[64] = {};
+  for (int i = 0; i < 4096; ++i) loader.Received(chunk, sizeof chunk, 0);
+  EXPECT_GT(loader.Dropped(), 0);
 }
 
 }  // namespace

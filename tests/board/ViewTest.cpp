@@ -4,7 +4,13 @@
 #include <map>
 #include <regex>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include "board/Owners.h"
 #include "board/PlainView.h"
+#include "board/TerminalModes.h"
 #include "board/TerminalView.h"
 
 namespace {
@@ -131,6 +137,29 @@ TEST(PlainView, LinesAndTextAsTheyComeUnlessQuiet) {
                                                            70));
     std::free(text);
   }
+}
+
+// A terminal nobody reads (a stopped pane) costs a frame, not the stand-in:
+// once it reads again, the next frame starts by ending what was cut.
+TEST(TerminalScreen, AFrameTheTerminalDoesNotTakeIsCutNotWaitedFor) {
+  board::PseudoTerminal terminal;
+  std::string failed;
+  ASSERT_TRUE(terminal.Open(failed)) << failed;
+  board::TerminalScreen screen(terminal.Slave());
+  const std::string frame(64 * 1024, '#');
+  for (int i = 0; i < 8; ++i) screen.Write(frame);
+  char drained[4096];
+  while (read(terminal.Master(), drained, sizeof drained) > 0) {
+  }
+  screen.Write("next");
+  std::string shown;
+  pollfd entry{terminal.Master(), POLLIN, 0};
+  while (shown.size() < 4 || shown.compare(shown.size() - 4, 4, "next") != 0) {
+    ASSERT_EQ(poll(&entry, 1, 5000), 1) << shown.size();
+    const ssize_t count = read(terminal.Master(), drained, sizeof drained);
+    if (count > 0) shown.append(drained, static_cast<std::size_t>(count));
+  }
+  EXPECT_EQ(shown.substr(shown.find_last_of('#') + 1), "\x18\x1b[0mnext");
 }
 
 }  // namespace
