@@ -21,6 +21,11 @@ constexpr std::uint64_t kFastSliceCycles = 1000000;
 // Behind real time by more than this (the stand-in was stopped), it does
 // not try to catch up.
 constexpr double kMostLagMs = 250;
+// However many cycles a tick asks for, it works no longer than this by the
+// host's clock, looking at it every so many cycles: the line, the view and
+// a stop signal are never kept waiting for long.
+constexpr double kMostWorkMs = 50;
+constexpr std::uint64_t kCyclesBetweenLooks = 20000;
 
 std::string Megahertz(double hz) {
   char text[32];
@@ -179,27 +184,32 @@ int BoardRunner::Tick() {
 
 void BoardRunner::RunCycles(std::uint64_t cycles) {
   const std::uint64_t end = core_->Cycles() + cycles;
-  while (trace_ != nullptr && core_->Cycles() < end) {
-    // Continued at a breakpoint, the instruction there runs first.
-    if (!leavingStop_ && debugger_.StopsAt(core_->Pc(), core_->Sp())) return;
-    leavingStop_ = false;
-    if (traced_ >= options_.traceLimit) {
-      std::fclose(trace_);
-      trace_ = nullptr;
-      break;
-    }
-    // Idle or powered down, the core runs no instruction to trace.
-    if ((core_->Direct(mcs51::kPcon) & (mcs51::kIdle | mcs51::kPowerDown)) == 0) TraceOne();
-    core_->Step();
-  }
+  const double untilMs = clock_.NowMs() + kMostWorkMs;
   SetCoreBreakpoints();
-  while (core_->Cycles() < end) {
-    if (!leavingStop_ && debugger_.StopsAt(core_->Pc(), core_->Sp())) return;
-    leavingStop_ = false;
-    core_->Run(end - core_->Cycles());
-    // The return of a call stepped over, deeper down, runs on.
-    if (core_->AtBreakpoint() && !debugger_.StopsAt(core_->Pc(), core_->Sp())) leavingStop_ = true;
-    if (debugger_.Paused()) return;
+  while (core_->Cycles() < end && clock_.NowMs() < untilMs) {
+    const std::uint64_t stop = std::min(end, core_->Cycles() + kCyclesBetweenLooks);
+    while (trace_ != nullptr && core_->Cycles() < stop) {
+      // Continued at a breakpoint, the instruction there runs first.
+      if (!leavingStop_ && debugger_.StopsAt(core_->Pc(), core_->Sp())) return;
+      leavingStop_ = false;
+      if (traced_ >= options_.traceLimit) {
+        std::fclose(trace_);
+        trace_ = nullptr;
+        break;
+      }
+      // Idle or powered down, the core runs no instruction to trace.
+      if ((core_->Direct(mcs51::kPcon) & (mcs51::kIdle | mcs51::kPowerDown)) == 0) TraceOne();
+      core_->Step();
+    }
+    while (core_->Cycles() < stop) {
+      if (!leavingStop_ && debugger_.StopsAt(core_->Pc(), core_->Sp())) return;
+      leavingStop_ = false;
+      core_->Run(stop - core_->Cycles());
+      // The return of a call stepped over, deeper down, runs on.
+      if (core_->AtBreakpoint() && !debugger_.StopsAt(core_->Pc(), core_->Sp()))
+        leavingStop_ = true;
+      if (debugger_.Paused()) return;
+    }
   }
 }
 

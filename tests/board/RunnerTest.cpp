@@ -2,7 +2,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <climits>
 #include <functional>
+#include <utility>
 
 #include "board/BoardRunner.h"
 #include "mcs51/Sfr.h"
@@ -13,10 +15,13 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// Stands still, or goes on by stepMs at each look, as the host's time does
+// while the runner works.
 class FakeClock : public board::Clock {
  public:
-  double NowMs() override { return nowMs; }
+  double NowMs() override { return std::exchange(nowMs, nowMs + stepMs); }
   double nowMs = 0;
+  double stepMs = 0;
 };
 
 // Keeps what the runner shows.
@@ -62,6 +67,7 @@ struct PaceCase {
   std::vector<double> ticksAtMs;
   std::uint64_t fewest, most;  // cycles run
   int waitMs;
+  double clockStepMs = 0;
 };
 void PrintTo(const PaceCase& row, std::ostream* out) { *out << row.name; }
 
@@ -70,6 +76,7 @@ class Pacing : public ::testing::TestWithParam<PaceCase> {};
 TEST_P(Pacing, RunsAsMuchAsTheClockSays) {
   const PaceCase& c = GetParam();
   Board b(c.set);
+  b.clock.stepMs = c.clockStepMs;
   board::BoardRunner runner(b.options, b.clock, b.view);
   runner.Start(kLoop);
   int waitMs = -1;
@@ -96,7 +103,20 @@ INSTANTIATE_TEST_SUITE_P(
                  10},
         PaceCase{"ALongStopIsNotCaughtUp", {}, {10, 2010}, 9216 + 230400, 9216 + 230400 + 8, 10},
         PaceCase{
-            "Unpaced", [](board::RunOptions& o) { o.fast = true; }, {0, 0}, 2000000, 2000004, 0}),
+            "Unpaced", [](board::RunOptions& o) { o.fast = true; }, {0, 0}, 2000000, 2000004, 0},
+        // 250 ms behind at 1 GHz, traced without limit: the tick stops on the
+        // host's clock long before the 20.8 million cycles.
+        PaceCase{"ATickWorksABoundedTime",
+                 [](board::RunOptions& o) {
+                   o.clockHz = 1e9;
+                   o.trace = "/dev/null";
+                   o.traceLimit = LONG_MAX;
+                 },
+                 {250},
+                 1,
+                 200000,
+                 10,
+                 25}),
     RowName);
 
 TEST(Runner, KeysReachTheReceiverAndWhatIsSentGoesToTheViewAndTheLogOnceATick) {
