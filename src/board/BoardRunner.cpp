@@ -1,7 +1,12 @@
 #include "BoardRunner.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <set>
 
 #include "Keys.h"
@@ -33,20 +38,37 @@ std::string Megahertz(double hz) {
   return text;
 }
 
+// Written anew for each program; a FIFO nobody reads fails, never blocks.
+std::FILE* OpenTrace(const std::string& path) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0644);
+  std::FILE* file = fd >= 0 ? fdopen(fd, "w") : nullptr;
+  if (file == nullptr && fd >= 0) close(fd);
+  return file;
+}
+
 }  // namespace
 
 BoardRunner::BoardRunner(const RunOptions& options, Clock& clock, BoardView& view, int uartLog)
     : options_(options), clock_(clock), view_(view), uartLog_(uartLog) {}
 
-BoardRunner::~BoardRunner() {
-  if (trace_ != nullptr) std::fclose(trace_);
+BoardRunner::~BoardRunner() { CloseTrace(); }
+
+void BoardRunner::CloseTrace() {
+  if (trace_ == nullptr) return;
+  if (std::fclose(trace_) != 0) WriteFailed(traceFailed_, options_.trace);
+  trace_ = nullptr;
+}
+
+void BoardRunner::WriteFailed(bool& said, const std::string& path) {
+  if (said) return;
+  said = true;
+  failures_.push_back(path + " cannot be written: " + std::strerror(errno));
 }
 
 void BoardRunner::Loading(std::size_t bytesSoFar) {
   core_.reset();
   for (std::uint8_t& bits : wentLow_) bits = 0;
-  if (trace_ != nullptr) std::fclose(trace_);
-  trace_ = nullptr;
+  CloseTrace();
   status_ = "loading: " + std::to_string(bytesSoFar) + " bytes";
 }
 
@@ -62,7 +84,7 @@ void BoardRunner::Start(const std::vector<std::uint8_t>& image, std::size_t left
   program_ += options_.fast ? ", unpaced" : ", " + Megahertz(options_.clockHz);
   startMs_ = clock_.NowMs();
   traced_ = 0;
-  if (!options_.trace.empty()) trace_ = std::fopen(options_.trace.c_str(), "w");
+  if (!options_.trace.empty()) trace_ = OpenTrace(options_.trace);
   if (!options_.trace.empty() && trace_ == nullptr)
     program_ += ", no trace: " + options_.trace + " cannot be written";
   if (listing_.ReadFile(listingPath_, image, options_.loadAt)) program_ += ", " + listingPath_;
@@ -177,6 +199,7 @@ int BoardRunner::Tick() {
     std::snprintf(time, sizeof time, "t = %.1f s   ", seconds);
     status_ = debugger_.Why().empty() ? "running" : debugger_.Why();
     detail_ = time + program_;
+    for (const std::string& failure : failures_) detail_ += ", " + failure;
   }
   if (nowMs - lastDrawMs_ >= kDrawEveryMs) Draw(nowMs);
   return core_ != nullptr && options_.fast && !debugger_.Paused() ? 0 : kWakeMs;
@@ -193,8 +216,7 @@ void BoardRunner::RunCycles(std::uint64_t cycles) {
       if (!leavingStop_ && debugger_.StopsAt(core_->Pc(), core_->Sp())) return;
       leavingStop_ = false;
       if (traced_ >= options_.traceLimit) {
-        std::fclose(trace_);
-        trace_ = nullptr;
+        CloseTrace();
         break;
       }
       // Idle or powered down, the core runs no instruction to trace.
@@ -210,6 +232,12 @@ void BoardRunner::RunCycles(std::uint64_t cycles) {
         leavingStop_ = true;
       if (debugger_.Paused()) return;
     }
+  }
+  // A trace that failed ends there.
+  if (trace_ != nullptr && std::ferror(trace_) != 0) {
+    WriteFailed(traceFailed_, options_.trace);
+    std::fclose(trace_);
+    trace_ = nullptr;
   }
 }
 
@@ -236,7 +264,9 @@ void BoardRunner::ByteSent(std::uint8_t byte) { sent_ += static_cast<char>(byte)
 
 void BoardRunner::PassOnSent() {
   if (sent_.empty()) return;
-  if (uartLog_ >= 0) common::WriteAll(uartLog_, sent_.data(), sent_.size());
+  // A log with a hole would pass for whole: after a failure it ends.
+  if (uartLog_ >= 0 && !uartLogFailed_ && !common::WriteAll(uartLog_, sent_.data(), sent_.size()))
+    WriteFailed(uartLogFailed_, options_.uartLog);
   view_.Sent(sent_);
   sent_.clear();
 }

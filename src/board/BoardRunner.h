@@ -44,6 +44,9 @@ class BoardRunner : public mcs51::Listener {
   int Tick();
   // The core of the program that runs, or nullptr.
   const mcs51::Core* Core() const { return core_.get(); }
+  // The serial log and the trace that could not be written, each said once:
+  // "PATH cannot be written: REASON".
+  const std::vector<std::string>& WriteFailures() const { return failures_; }
 
   void PortChanged(int port, std::uint8_t latch) override;
   void ByteSent(std::uint8_t byte) override;
@@ -62,6 +65,9 @@ class BoardRunner : public mcs51::Listener {
   // What the program sent while it ran, to the serial log and the view at
   // once rather than a write a byte.
   void PassOnSent();
+  void CloseTrace();
+  // Notes the failure of a write, with errno, unless it was said.
+  void WriteFailed(bool& said, const std::string& path);
 
   const RunOptions& options_;
   Clock& clock_;
@@ -76,6 +82,9 @@ class BoardRunner : public mcs51::Listener {
   std::string sent_;
   std::FILE* trace_ = nullptr;
   long traced_ = 0;
+  bool traceFailed_ = false;
+  bool uartLogFailed_ = false;
+  std::vector<std::string> failures_;
   // A lamp that blinks faster than the view is drawn still shows lit.
   std::uint8_t wentLow_[4] = {};
   Debugger debugger_;

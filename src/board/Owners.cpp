@@ -59,11 +59,11 @@ bool OutputFile::Open(const std::string& path) {
   file_.Reset(open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
   if (file_) {
     created_ = path;
-    return true;
+  } else if (errno == EEXIST) {
+    file_.Reset(open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
   }
-  if (errno != EEXIST) return false;
-  file_.Reset(open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
-  return static_cast<bool>(file_);
+  // A FIFO nobody reads makes a write fail, never wait.
+  return file_ && fcntl(file_.Get(), F_SETFL, O_NONBLOCK) == 0;
 }
 
 void OutputFile::Keep() {

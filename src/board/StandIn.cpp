@@ -63,6 +63,7 @@ struct Outcome {
   bool zarnFailed = false;
   int waitError = 0;  // errno of a wait that failed
   long answersLost = 0;
+  std::vector<std::string> writeFailures;
 };
 
 Outcome ProgramEnded(int status) {
@@ -109,6 +110,7 @@ Outcome Serve(const Session& session) {
   loader.Answer();
   const auto ending = [&](Outcome outcome) {
     outcome.answersLost = loader.Dropped();
+    if (runner != nullptr) outcome.writeFailures = runner->WriteFailures();
     return outcome;
   };
   while (StopSignals::Caught() == 0) {
@@ -192,6 +194,8 @@ int RunStandIn(const BoardOptions& options, System& system) {
   }
 
   const Outcome outcome = Serve({options, system, terminal, signals, zarn, outputs});
+  for (const std::string& failure : outcome.writeFailures)
+    std::fprintf(stderr, "zarn-board: %s\n", failure.c_str());
   if (outcome.answersLost > 0) {
     std::fprintf(stderr, "zarn-board: %ld answers lost: the terminal's far end did not read them\n",
                  outcome.answersLost);
@@ -201,7 +205,8 @@ int RunStandIn(const BoardOptions& options, System& system) {
     return Fail("poll");
   }
   if (outcome.zarnFailed && zarnOutput) PrintZarnEnd(zarnOutput.Get(), outcome.exitCode);
-  return outcome.exitCode;
+  // A log or a trace asked for and not whole is no success.
+  return outcome.exitCode == 0 && !outcome.writeFailures.empty() ? 1 : outcome.exitCode;
 }
 
 }  // namespace board

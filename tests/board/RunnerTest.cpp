@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstring>
 #include <functional>
 #include <utility>
 
@@ -198,6 +199,31 @@ TEST(Runner, TracesTheFirstInstructionsOfEachProgram) {
               "0003  75 8D FD  A=00 B=00 PSW=00 SP=07 DPTR=0000 R0-R7=00 00 00 00 00 00 00 00\n"
               "0006  D2 8E     A=00 B=00 PSW=00 SP=07 DPTR=0000 R0-R7=00 00 00 00 00 00 00 00\n");
   }
+}
+
+// A full disk: each file that fails is said once, on the view and to the
+// caller, and the program runs on.
+TEST(Runner, SaysOnceThatTheLogOrTheTraceCannotBeWritten) {
+  const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+  if (full < 0) GTEST_SKIP() << "no /dev/full";
+  Board b([](board::RunOptions& o) {
+    o.uartLog = "/dev/full";
+    o.trace = "/dev/full";
+  });
+  board::BoardRunner runner(b.options, b.clock, b.view, full);
+  const std::string failed = "/dev/full cannot be written: " + std::string(std::strerror(ENOSPC));
+  for (int program = 0; program < 2; ++program) {
+    runner.Start(kEcho);
+    for (int tick = 0; tick < 5; ++tick) {
+      runner.Typed(reinterpret_cast<const std::uint8_t*>("ok"), 2);
+      b.clock.nowMs += 60;
+      runner.Tick();
+    }
+  }
+  EXPECT_EQ(runner.WriteFailures(), (std::vector<std::string>{failed, failed}));
+  EXPECT_NE(b.view.pictures.back().detail.find(failed), std::string::npos);
+  EXPECT_EQ(b.view.sent.size(), 10u);
+  close(full);
 }
 
 }  // namespace
