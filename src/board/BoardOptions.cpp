@@ -102,13 +102,13 @@ const Row kRows[] = {
     {"--8052", nullptr, "256 bytes of internal RAM and timer 2",
      [](BoardOptions& o, const std::string&) { return o.run.is8052 = true; }},
     {"--trace", "FILE", "each instruction run: address, bytes, registers",
-     [](BoardOptions& o, const std::string& v) { return (o.run.trace = v), true; }},
+     [](BoardOptions& o, const std::string& v) { return !(o.run.trace = v).empty(); }},
     {"--trace-limit", "N", "the first N instructions of each program (default 100000)",
      [](BoardOptions& o, const std::string& v) {
        return Take(v, 10, 0, LONG_MAX, o.run.traceLimit);
      }},
     {"--uart-log", "FILE", "the bytes the program sends through its serial port",
-     [](BoardOptions& o, const std::string& v) { return (o.run.uartLog = v), true; }},
+     [](BoardOptions& o, const std::string& v) { return !(o.run.uartLog = v).empty(); }},
     {"--paused", nullptr, "each program starts paused at its first instruction",
      [](BoardOptions& o, const std::string&) { return o.run.paused = true; }},
     {"--break", "WHERE",
@@ -197,14 +197,20 @@ bool ParseOptions(const std::vector<std::string>& arguments, BoardOptions& optio
     for (const Row& candidate : kRows) {
       if (candidate.name != nullptr && name == candidate.name) row = &candidate;
     }
-    bool good = row != nullptr;
-    if (good && row->value != nullptr) {
-      good = ++i < arguments.size() && row->apply(options, arguments[i]);
-    } else if (good) {
-      good = row->apply(options, {});
+    if (row == nullptr) {
+      bad = "bad option " + name;
+      return false;
     }
-    if (!good) {
-      bad = name;
+    if (row->value == nullptr) {
+      row->apply(options, {});
+      continue;
+    }
+    if (++i == arguments.size()) {
+      bad = name + " needs a value";
+      return false;
+    }
+    if (!row->apply(options, arguments[i])) {
+      bad = "bad " + name + " value '" + arguments[i] + "'";
       return false;
     }
   }

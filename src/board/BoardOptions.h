@@ -45,8 +45,8 @@ struct BoardOptions {
 };
 
 // Reads the arguments after the program's name, up to the end or --help:
-// false with `bad` naming the option that is unknown, lacks its value or
-// has a bad one.
+// false with `bad` saying which option is unknown, lacks its value or has
+// a bad one, and that value. A number is its digits alone.
 bool ParseOptions(const std::vector<std::string>& arguments, BoardOptions& options,
                   std::string& bad);
 

@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
   std::string bad;
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   if (!board::ParseOptions(arguments, options, bad)) {
-    std::fprintf(stderr, "zarn-board: bad option %s\n%s", bad.c_str(), board::Usage().c_str());
+    std::fprintf(stderr, "zarn-board: %s\nTry 'zarn-board --help' for the options.\n", bad.c_str());
     // A headless run's failures are all 1: 2 means the time limit there.
     const bool exec = std::find(arguments.begin(), arguments.end(), "--exec") != arguments.end();
     return exec ? board::kExecFailed : 2;
