@@ -72,6 +72,16 @@ void SerialText::Forget() {
   column_ = column_ > gone ? column_ - gone : 0;
 }
 
+std::string ShownOnTerminal(const std::string& bytes) {
+  std::string shown;
+  for (char c : bytes) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    const bool passes = byte == '\n' || byte == '\r' || byte == '\t' || byte == '\b';
+    AppendUtf8(shown, passes ? byte : Shown(byte));
+  }
+  return shown;
+}
+
 std::deque<std::string> SerialText::LastRows(std::size_t rows, std::size_t width) const {
   std::deque<std::string> out;
   if (width == 0) return out;

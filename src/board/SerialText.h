@@ -35,4 +35,9 @@ class SerialText {
   std::size_t cut_ = 0;
 };
 
+// The bytes as text a terminal shows and never obeys: LF, CR, tab and
+// backspace pass, other controls show as SerialText shows them, Latin-1
+// becomes UTF-8.
+std::string ShownOnTerminal(const std::string& bytes);
+
 }  // namespace board

@@ -67,4 +67,9 @@ TEST(SerialText, KeepsOnlyTheEnd) {
   }
 }
 
+TEST(SerialText, ShownOnTerminalPassesOnlyLineControls) {
+  EXPECT_EQ(board::ShownOnTerminal(std::string("a\r\n\t\b\x1b[2J\x9b\x90\0\xe4", 13)),
+            "a\r\n\t\b\u241b[2J\ufffd\ufffd\u2400\u00e4");
+}
+
 }  // namespace
