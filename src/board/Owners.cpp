@@ -56,14 +56,16 @@ OutputFile::~OutputFile() {
 }
 
 bool OutputFile::Open(const std::string& path) {
-  file_.Reset(open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+  // A FIFO nobody reads fails the open or a write, never makes them wait.
+  constexpr int kFlags = O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC;
+  file_.Reset(open(path.c_str(), kFlags | O_EXCL, 0644));
   if (file_) {
     created_ = path;
-  } else if (errno == EEXIST) {
-    file_.Reset(open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+    return true;
   }
-  // A FIFO nobody reads makes a write fail, never wait.
-  return file_ && fcntl(file_.Get(), F_SETFL, O_NONBLOCK) == 0;
+  if (errno != EEXIST) return false;
+  file_.Reset(open(path.c_str(), kFlags, 0644));
+  return static_cast<bool>(file_);
 }
 
 void OutputFile::Keep() {
