@@ -125,7 +125,12 @@ Outcome Serve(const Session& session) {
     // outlives its close while the terminal lives on: without this a plain
     // user's second "Run" would find the port busy.
     ioctl(session.terminal.Slave(), TIOCNXCL);
-    if (ready < 0 && waitError != EINTR) return ending({1, false, waitError});
+    if (ready < 0 && waitError != EINTR) {
+      Outcome failed;
+      failed.exitCode = 1;
+      failed.waitError = waitError;
+      return ending(failed);
+    }
     if (ready <= 0) {
       loader.Quiet(nowMs);
       continue;

@@ -134,7 +134,9 @@ TEST_P(InputEscapes, AreRead) {
   const EscapeCase& c = GetParam();
   std::string bytes;
   EXPECT_EQ(board::ReadEscapes(c.text, bytes), c.good);
-  if (c.good) EXPECT_EQ(bytes, c.bytes);
+  if (c.good) {
+    EXPECT_EQ(bytes, c.bytes);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, InputEscapes,
