@@ -9,20 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "../Figures.h"
 #include "serial/PosixSerialPlatform.h"
 #include "serial/RSCOM.h"
 #include "serial/SerialSeams.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double Percentile(std::vector<double> values, double p) {
-  std::sort(values.begin(), values.end());
-  return values[static_cast<std::size_t>(p * static_cast<double>(values.size() - 1))];
-}
+using bench::Clock;
+using bench::Ms;
+using bench::Percentile;
 
 void DelayOvershoot() {
   StartClock();

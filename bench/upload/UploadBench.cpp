@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "../Figures.h"
 #include "FakeCounter.h"
 #include "ScriptedFileDialogs.h"
 #include "serial/SerialSeams.h"
@@ -19,11 +20,7 @@ namespace {
 
 constexpr int kImageBytes = 2048;
 
-double Percentile(std::vector<double> values, double p) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  return values[static_cast<std::size_t>(p * static_cast<double>(values.size() - 1))];
-}
+using bench::Percentile;
 
 double ThreadCpuMs() {
   timespec now{};
