@@ -41,18 +41,21 @@ bool SourceReader::Next(SourceLine& line) {
   Frame& frame = frames_.back();
   const std::string& text = frame.file->text;
   std::size_t end = text.find('\n', frame.pos);
-  line.terminated = end != std::string::npos;
-  if (!line.terminated) end = text.size();
+  bool terminated = end != std::string::npos;
+  if (!terminated) end = text.size();
   std::size_t length = end - frame.pos;
   // DOS text mode: CR LF reads as LF, so the listing shows no CR.
-  if (line.terminated && length > 0 && text[end - 1] == '\r') --length;
+  if (terminated && length > 0 && text[end - 1] == '\r') --length;
   line.text = std::string_view(text).substr(frame.pos, length);
-  // A NUL byte ends the line as the reference reads it.
-  line.text = line.text.substr(0, line.text.find('\0'));
+  // A NUL byte ends the line as the reference reads it, and the line end
+  // behind it is lost with the rest.
+  std::size_t nul = line.text.find('\0');
+  line.text = line.text.substr(0, nul);
+  line.terminated = terminated && nul == std::string_view::npos;
   line.number = ++frame.line;
   line.depth = Depth();
   line.file = frame.name;
-  frame.pos = line.terminated ? end + 1 : end;
+  frame.pos = terminated ? end + 1 : end;
   if (frames_.size() == 1) mainLines_ = frame.line;
   return true;
 }

@@ -15,7 +15,7 @@ namespace tasm {
 // One physical line of a source or include file.
 struct SourceLine {
   std::string_view text;    // without its line end (LF or CR LF)
-  bool terminated = false;  // false for a last line that has no line end
+  bool terminated = false;  // false for a last line without line end or one cut by NUL
   int number = 0;           // 1-based, within its own file
   int depth = 0;            // 0 for the main file, 1 inside an include, ...
   const std::string* file = nullptr;

@@ -3,12 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+
 namespace {
+
+using namespace std::string_view_literals;
 
 struct ListingCase {
   const char* name;
-  const char* source;
-  const char* include;  // served as "inc.inc"
+  std::string_view source;  // may hold NUL bytes
+  const char* include;      // served as "inc.inc"
   const char* listing;
 };
 
@@ -18,7 +23,7 @@ TEST_P(Listing, MatchesTheReferenceLayout) {
   const ListingCase& c = GetParam();
   std::map<std::string, std::string> includes;
   if (c.include) includes["inc.inc"] = c.include;
-  tasm::Result result = tasm::test::AssembleText(c.source, includes);
+  tasm::Result result = tasm::test::AssembleText(std::string(c.source), includes);
   EXPECT_EQ(result.listing, c.listing) << tasm::test::FirstDifference(c.listing, result.listing);
 }
 
@@ -130,6 +135,17 @@ const ListingCase kListingCases[] = {
      "0001   0008 69 6A 78 60 \n"
      "0001   000C 67 68 69 6A \n"
      "0002   0010              .end\n"
+     "tasm: Number of errors = 1\n"},
+    {"NulCutsTheLineAndItsLineEnd", " nop ;a\0b\n inc a\n .end\n"sv, nullptr,
+     "0001   0000 00           nop ;a"
+     "0002   0001 04           inc a\n"
+     "0003   0002              .end\n"
+     "tasm: Number of errors = 0\n"},
+    // UTF-16: every line after the first starts with the NUL of its line end.
+    {"Utf16LinesRunTogether", " \0n\0o\0p\0\r\0\n\0 \0.\0e\0n\0d\0\r\0\n\0"sv, nullptr,
+     "0001   0000              "
+     "0002   0000             "
+     "0003   0000              line 0003: No END directive before EOF.       \n"
      "tasm: Number of errors = 1\n"},
 };
 
