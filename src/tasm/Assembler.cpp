@@ -132,7 +132,9 @@ void Assembler::AssembleStatement(std::string_view text, std::string_view code,
                   (Upper(mnemonic) == ".TEXT" || Upper(mnemonic) == ".TITLE");
   KeepOperands(isString ? parsed.rawOperands : std::string_view(PackOperands(parsed.operands)));
   bool word = !mnemonic.empty() && !IsLetter(mnemonic[0]) && mnemonic[0] != '_' && mnemonic != "=";
-  preprocessor_.SetLastWord(word ? Upper(mnemonic) : std::string());
+  // A line without label or mnemonic reads no token, so the last one stays.
+  if (!mnemonic.empty() || !parsed.label.empty())
+    preprocessor_.SetLastWord(word ? Upper(mnemonic) : std::string());
   std::string origin;
   if (mnemonic.size() >= 2 && (mnemonic[0] == '*' || mnemonic[0] == '$') && mnemonic[1] == '=') {
     // `*=expr` and `$=expr` set the location counter as .org does.

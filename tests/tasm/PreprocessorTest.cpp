@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "TableRows.h"
+#include "TestSupport.h"
 
 namespace {
 
@@ -99,6 +100,31 @@ TEST(Preprocessor, MissingArgumentIsReportedPerUseWithTheLastDirectiveWord) {
   EXPECT_EQ(result.errors,
             (std::vector<std::string>(2, "Macro expects args but none found (#DEFINE)")));
 }
+
+struct LastWordCase {
+  const char* name;
+  const char* between;  // lines between the #define and the use
+  const char* word;     // in parentheses after the message
+};
+
+class MissingArgumentWord : public testing::TestWithParam<LastWordCase> {};
+
+TEST_P(MissingArgumentWord, IsTheLastTokenRead) {
+  const LastWordCase& c = GetParam();
+  std::string source = std::string("#define BAD(a,b) mov a,#a\n") + c.between + " BAD\n .end\n";
+  std::string listing = tasm::test::AssembleText(source).listing;
+  std::string expected = std::string("Macro expects args but none found ") + c.word + "\n";
+  EXPECT_NE(listing.find(expected), std::string::npos) << listing;
+}
+
+const LastWordCase kLastWordCases[] = {
+    {"DirectiveOfThePreviousLine", " .org 0\n", "(.ORG)"},
+    {"DirectiveAcrossBlankAndCommentLines", " .org 0\n\n; note\n", "(.ORG)"},
+    {"WordMnemonicLeavesNothing", " .org 0\n nop\n", ""},
+    {"LabelAloneLeavesNothing", " .org 0\nhere\n", ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Uses, MissingArgumentWord, testing::ValuesIn(kLastWordCases), RowName);
 
 TEST(Preprocessor, EveryOneOfManyMacrosInALineExpands) {
   std::vector<std::string> lines;
